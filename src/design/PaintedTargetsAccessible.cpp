@@ -13,13 +13,19 @@ namespace velmora {
 
 namespace {
 
+class PaintedHostAccessible;
+
 // One painted control, found again by its key on every question: a control whose key left is invalid.
-class PaintedTargetAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+// In a grid it is a cell of the host's table.
+class PaintedTargetAccessible final : public QAccessibleInterface, public QAccessibleActionInterface, public QAccessibleTableCellInterface
 {
 public:
     PaintedTargetAccessible(PaintedTargets *targets, QString key) : m_targets(targets), m_key(std::move(key)) { }
 
-    bool isValid() const override { return m_targets && m_targets->find(m_key); }
+    const QString &key() const { return m_key; }
+    const PaintedTargets *targets() const { return m_targets; }
+
+    bool isValid() const override { return target(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_targets ? m_targets->host()->window()->windowHandle() : nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
@@ -50,7 +56,7 @@ public:
     QRect rect() const override
     {
         const PaintedTarget *target = this->target();
-        return target ? QRect(m_targets->host()->mapToGlobal(target->rect.topLeft()), target->rect.size()) : QRect();
+        return target ? m_targets->globalRect(*target) : QRect();
     }
 
     QAccessible::Role role() const override
@@ -67,22 +73,48 @@ public:
             state.invalid = true;
             return state;
         }
-        state.invisible = !m_targets->host()->isVisible();
-        state.focusable = target->pressable;
+        QWidget *host = m_targets->host();
+        state.invisible = !host->isVisible();
+        // A control in a pane scrolled out of its area is off screen, not gone.
+        state.offscreen = target->in && host->isVisible() && !target->in->visibleRegion().intersects(target->rect);
+        state.focusable = target->reachable();
         state.focused = m_targets->focused() == m_key;
         state.hotTracked = m_targets->hovered() == m_key;
+        state.selectable = target->cell.has_value();
+        state.selected = isSelected();
+        state.checkable = target->checked.has_value();
+        state.checked = target->checked.value_or(false);
+        state.hasPopup = !target->menu.isEmpty();
         return state;
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         const PaintedTarget *target = this->target();
-        if (type == QAccessible::ActionInterface && target && target->pressable)
+        if (type == QAccessible::ActionInterface && target && (target->pressable || !target->menu.isEmpty()))
             return static_cast<QAccessibleActionInterface *>(this);
+        if (type == QAccessible::TableCellInterface && target && target->cell)
+            return static_cast<QAccessibleTableCellInterface *>(this);
         return nullptr;
     }
 
-    QStringList actionNames() const override { return { pressAction(), setFocusAction() }; }
+    // Press, then each entry of the context menu, then the focus.
+    QStringList actionNames() const override
+    {
+        const PaintedTarget *target = this->target();
+        if (!target)
+            return {};
+        QStringList names;
+        if (target->pressable)
+            names.append(pressAction());
+        for (const QString &entry : target->menu) {
+            if (!entry.isEmpty())
+                names.append(entry);
+        }
+        if (target->reachable())
+            names.append(setFocusAction());
+        return names;
+    }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
     void doAction(const QString &action) override
     {
@@ -92,7 +124,31 @@ public:
             m_targets->press(m_key);
         else if (action == setFocusAction())
             m_targets->focus(m_key);
+        else
+            m_targets->pick(m_key, action);
     }
+
+    // The cell's place in the host's table: the keyboard cursor is its selection.
+    bool isSelected() const override
+    {
+        const PaintedTarget *target = this->target();
+        return target && (target->selected || (target->cell && m_targets->current() == m_key));
+    }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override
+    {
+        const PaintedTarget *target = this->target();
+        return target && target->cell ? target->cell->column : -1;
+    }
+    int rowIndex() const override
+    {
+        const PaintedTarget *target = this->target();
+        return target && target->cell ? target->cell->row : -1;
+    }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
 
 private:
     const PaintedTarget *target() const { return m_targets ? m_targets->find(m_key) : nullptr; }
@@ -101,9 +157,10 @@ private:
     QString m_key;
 };
 
-// The host: its child widgets first, then its painted controls. A host that is a button itself (a row
-// whose parts are painted) stays a button that assistive tools can press.
-class PaintedHostAccessible final : public QAccessibleWidget
+// The host: its child widgets first (unless they are only the panes it draws in), then its painted
+// controls. A host that is a button itself (a row whose parts are painted) stays a button that
+// assistive tools can press; a host whose controls stand in a grid is a table.
+class PaintedHostAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
     PaintedHostAccessible(QWidget *host, PaintedTargets *targets)
@@ -117,11 +174,25 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
+    QAccessible::Role role() const override
+    {
+        return isGrid() ? QAccessible::Table : QAccessibleWidget::role();
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface && isGrid())
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     int childCount() const override { return widgetChildren() + int(targetCount()); }
 
     QAccessibleInterface *child(int index) const override
     {
         const int widgets = widgetChildren();
+        if (index < 0)
+            return nullptr;
         if (index < widgets)
             return QAccessibleWidget::child(index);
         if (!m_targets || index - widgets >= int(targetCount()))
@@ -131,13 +202,11 @@ public:
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        const int widgets = widgetChildren();
-        for (int i = 0; i < int(targetCount()); ++i) {
-            const auto made = m_made.constFind(m_targets->targets()[std::size_t(i)].key);
-            if (made != m_made.cend() && QAccessible::accessibleInterface(*made) == child)
-                return widgets + i;
+        if (const auto *painted = dynamic_cast<const PaintedTargetAccessible *>(child)) {
+            const qsizetype index = m_targets && painted->targets() == m_targets ? m_targets->indexOf(painted->key()) : -1;
+            return index < 0 ? -1 : widgetChildren() + int(index);
         }
-        return QAccessibleWidget::indexOfChild(child);
+        return widgetChildren() > 0 ? QAccessibleWidget::indexOfChild(child) : -1;
     }
 
     QAccessibleInterface *childAt(int x, int y) const override
@@ -146,7 +215,7 @@ public:
             if (const PaintedTarget *target = m_targets->at(widget()->mapFromGlobal(QPoint(x, y))))
                 return targetInterface(target->key);
         }
-        return QAccessibleWidget::childAt(x, y);
+        return widgetChildren() > 0 ? QAccessibleWidget::childAt(x, y) : nullptr;
     }
 
     QAccessibleInterface *focusChild() const override
@@ -158,7 +227,7 @@ public:
         return QAccessibleWidget::focusChild();
     }
 
-    int widgetChildren() const { return QAccessibleWidget::childCount(); }
+    int widgetChildren() const { return m_targets && m_targets->childWidgetsHidden() ? 0 : QAccessibleWidget::childCount(); }
 
     QStringList actionNames() const override
     {
@@ -176,7 +245,58 @@ public:
             QAccessibleWidget::doAction(action);
     }
 
+    // The table of a grid.
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override
+    {
+        const PaintedTarget *target = m_targets && row >= 0 ? m_targets->atCell({ row, column }) : nullptr;
+        return target ? targetInterface(target->key) : nullptr;
+    }
+    QAccessibleInterface *headerAt(int column) const
+    {
+        const PaintedTarget *target = m_targets ? m_targets->atCell({ -1, column }) : nullptr;
+        return target ? targetInterface(target->key) : nullptr;
+    }
+    int columnCount() const override { return m_targets ? m_targets->gridColumns() : 0; }
+    int rowCount() const override { return m_targets ? m_targets->gridRows() : 0; }
+    QString columnDescription(int column) const override
+    {
+        const PaintedTarget *target = m_targets ? m_targets->atCell({ -1, column }) : nullptr;
+        return target ? target->name : QString();
+    }
+    QString rowDescription(int row) const override
+    {
+        const PaintedTarget *target = m_targets && row >= 0 ? m_targets->atCell({ row, 0 }) : nullptr;
+        return target ? target->name : QString();
+    }
+    QList<QAccessibleInterface *> selectedCells() const override
+    {
+        QList<QAccessibleInterface *> cells;
+        if (!m_targets)
+            return cells;
+        for (const PaintedTarget &target : m_targets->targets()) {
+            if (target.cell && target.cell->row >= 0 && (target.selected || m_targets->current() == target.key))
+                cells.append(targetInterface(target.key));
+        }
+        return cells;
+    }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override { }
+
 private:
+    bool isGrid() const { return m_targets && m_targets->isGrid(); }
+
     QAbstractButton *button() const { return qobject_cast<QAbstractButton *>(widget()); }
 
     std::size_t targetCount() const { return m_targets ? m_targets->targets().size() : 0; }
@@ -214,6 +334,16 @@ private:
     mutable QHash<QString, QAccessible::Id> m_made;
 };
 
+QList<QAccessibleInterface *> PaintedTargetAccessible::columnHeaderCells() const
+{
+    const PaintedTarget *target = this->target();
+    if (!target || !target->cell || target->cell->row < 0)
+        return {};
+    auto *host = dynamic_cast<PaintedHostAccessible *>(parent());
+    QAccessibleInterface *header = host ? host->headerAt(target->cell->column) : nullptr;
+    return header ? QList<QAccessibleInterface *> { header } : QList<QAccessibleInterface *>();
+}
+
 QAccessibleInterface *paintedHostAccessible(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -221,6 +351,18 @@ QAccessibleInterface *paintedHostAccessible(const QString &, QObject *object)
         return nullptr;
     auto *targets = widget->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly);
     return targets ? new PaintedHostAccessible(widget, targets) : nullptr;
+}
+
+void announcePaintedEvent(const PaintedTargets &targets, qsizetype index, QAccessible::Event kind)
+{
+    if (index < 0 || !QAccessible::isActive())
+        return;
+    auto *host = dynamic_cast<PaintedHostAccessible *>(QAccessible::queryAccessibleInterface(targets.host()));
+    if (!host)
+        return;
+    QAccessibleEvent event(targets.host(), kind);
+    event.setChild(host->widgetChildren() + int(index));
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -236,13 +378,19 @@ void installPaintedTargetsAccessible()
 
 void announcePaintedFocus(const PaintedTargets &targets, qsizetype index)
 {
-    if (index < 0 || !QAccessible::isActive())
+    announcePaintedEvent(targets, index, QAccessible::Focus);
+}
+
+void announcePaintedSelection(const PaintedTargets &targets, qsizetype index)
+{
+    announcePaintedEvent(targets, index, QAccessible::Selection);
+}
+
+void announcePaintedModel(const PaintedTargets &targets)
+{
+    if (!targets.isGrid() || !QAccessible::isActive())
         return;
-    auto *host = dynamic_cast<PaintedHostAccessible *>(QAccessible::queryAccessibleInterface(targets.host()));
-    if (!host)
-        return;
-    QAccessibleEvent event(targets.host(), QAccessible::Focus);
-    event.setChild(host->widgetChildren() + int(index));
+    QAccessibleTableModelChangeEvent event(targets.host(), QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&event);
 }
 

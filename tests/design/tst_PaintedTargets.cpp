@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QTest>
 
 using namespace velmora;
@@ -47,6 +49,87 @@ struct PaintedRow
 
     QPoint centreOf(const QString &key) const { return targets->find(key)->rect.center(); }
 };
+
+// A host that paints a white ground and, over it, the ring on its cursor.
+class RingedHost final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    PaintedTargets *targets = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (targets)
+            targets->paintFocusRing(painter);
+    }
+};
+
+// A grid of four columns 30 wide: a header row ("A" to "D", each sorting) over three rows of cells
+// 20 high, named "r<row>c<column>". The first cell of a row opens it and has a menu; the others are
+// only read. The grid's host shows 80 points, four rows of 20: a page moves by three.
+struct PaintedGrid
+{
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    RingedHost *host = new RingedHost(&window);
+    QStringList pressed;
+    QStringList picked;
+    PaintedTargets *targets = new PaintedTargets(host, [this](const PaintedTarget &target, QPoint) { pressed.append(target.key); });
+
+    PaintedGrid()
+    {
+        auto *row = new QHBoxLayout(&window);
+        row->addWidget(before);
+        row->addWidget(host);
+        host->setFixedSize(120, 80);
+        host->targets = targets;
+        targets->setWalk(PaintedTargets::Walk::grid);
+        targets->setPick([this](const PaintedTarget &target, const QString &entry) { picked.append(target.key + u':' + entry); });
+        std::vector<PaintedTarget> cells;
+        for (int r = -1; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                PaintedTarget cell;
+                cell.key = r < 0 ? QStringLiteral("h%1").arg(c) : QStringLiteral("r%1c%2").arg(r).arg(c);
+                cell.name = r < 0 ? QString(QChar(u'A' + c)) : cell.key;
+                cell.rect = QRect(c * 30, (r + 1) * 20, 30, 20);
+                cell.role = r < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+                cell.cell = PaintedCell { r, c };
+                cell.pressable = r < 0 || c == 0;
+                if (r >= 0 && c == 0)
+                    cell.menu = QStringList { QStringLiteral("Star"), QString(), QStringLiteral("Remove") };
+                cell.selected = r == 1 && c == 1;
+                if (r == 2 && c == 0)
+                    cell.checked = true;
+                cells.push_back(cell);
+            }
+        }
+        targets->setTargets(cells);
+        window.show();
+        window.activateWindow();
+    }
+
+    std::optional<QString> after(const QString &from, int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        targets->focus(from);
+        QTest::keyClick(host, Qt::Key(key), modifiers);
+        return targets->focused();
+    }
+};
+
+// The menu a key opened, closed again once its entries are read.
+QStringList openMenuEntries()
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return { QStringLiteral("(no menu)") };
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries.append(action->isSeparator() ? QString() : action->text());
+    return entries;
+}
 
 } // namespace
 
@@ -187,6 +270,144 @@ private slots:
         row.targets->setTargets(PaintedRow::rowTargets({ QStringLiteral("icon") }));
         QVERIFY(!more->isValid());
         QCOMPARE(host->childCount(), 1);
+    }
+
+    // In a grid the arrows move by row and column and stop at the edges, Home and End go to the ends of
+    // the row and Page Up and Page Down by the rows the host shows, headers included.
+    void gridKeysMoveTheCursor_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("down from a header") << QStringLiteral("h1") << int(Qt::Key_Down) << QStringLiteral("r0c1");
+        QTest::newRow("up to the header") << QStringLiteral("r0c1") << int(Qt::Key_Up) << QStringLiteral("h1");
+        QTest::newRow("up at the top") << QStringLiteral("h1") << int(Qt::Key_Up) << QStringLiteral("h1");
+        QTest::newRow("down at the bottom") << QStringLiteral("r2c1") << int(Qt::Key_Down) << QStringLiteral("r2c1");
+        QTest::newRow("right") << QStringLiteral("r1c0") << int(Qt::Key_Right) << QStringLiteral("r1c1");
+        QTest::newRow("right at the edge") << QStringLiteral("r1c3") << int(Qt::Key_Right) << QStringLiteral("r1c3");
+        QTest::newRow("left") << QStringLiteral("r1c2") << int(Qt::Key_Left) << QStringLiteral("r1c1");
+        QTest::newRow("left at the edge") << QStringLiteral("h0") << int(Qt::Key_Left) << QStringLiteral("h0");
+        QTest::newRow("home") << QStringLiteral("r1c2") << int(Qt::Key_Home) << QStringLiteral("r1c0");
+        QTest::newRow("end") << QStringLiteral("h1") << int(Qt::Key_End) << QStringLiteral("h3");
+        QTest::newRow("page down") << QStringLiteral("h2") << int(Qt::Key_PageDown) << QStringLiteral("r2c2");
+        QTest::newRow("page down past the end") << QStringLiteral("r0c2") << int(Qt::Key_PageDown) << QStringLiteral("r2c2");
+        QTest::newRow("page up") << QStringLiteral("r2c3") << int(Qt::Key_PageUp) << QStringLiteral("h3");
+        QTest::newRow("page up past the top") << QStringLiteral("r1c3") << int(Qt::Key_PageUp) << QStringLiteral("h3");
+    }
+    void gridKeysMoveTheCursor()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        PaintedGrid grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid.window));
+        QCOMPARE(grid.after(from, key), std::optional<QString>(to));
+        QCOMPARE(grid.targets->focusRing(), std::optional<QString>(to));
+    }
+
+    // Return and Space press the control at the cursor, and only a pressable one; the Menu key and
+    // Shift+F10 open its menu under it, whose entries do what the host's pick says. A control without
+    // a menu opens none.
+    void gridPressesAndMenus()
+    {
+        PaintedGrid grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid.window));
+        grid.after(QStringLiteral("r0c0"), Qt::Key_Return);
+        grid.after(QStringLiteral("r1c0"), Qt::Key_Space);
+        grid.after(QStringLiteral("r1c1"), Qt::Key_Return);
+        grid.after(QStringLiteral("h2"), Qt::Key_Enter);
+        QCOMPARE(grid.pressed, (QStringList { QStringLiteral("r0c0"), QStringLiteral("r1c0"), QStringLiteral("h2") }));
+
+        const QStringList entries { QStringLiteral("Star"), QString(), QStringLiteral("Remove") };
+        for (const auto &[key, modifiers] : { std::pair(Qt::Key_F10, Qt::ShiftModifier), std::pair(Qt::Key_Menu, Qt::NoModifier) }) {
+            grid.after(QStringLiteral("r2c0"), key, modifiers);
+            QTRY_COMPARE(openMenuEntries(), entries);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu->geometry().contains(grid.host->mapToGlobal(QPoint(0, 80)) + QPoint(1, 1)));
+            menu->actions().at(2)->trigger();
+            menu->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        QCOMPARE(grid.picked, (QStringList { QStringLiteral("r2c0:Remove"), QStringLiteral("r2c0:Remove") }));
+        grid.after(QStringLiteral("r2c1"), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // The host draws the ring where the cursor is while the keyboard focus is on it, and nowhere once
+    // the focus left.
+    void focusRingOnTheCursor()
+    {
+        PaintedGrid grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid.window));
+        grid.targets->focus(QStringLiteral("r1c2"));
+        const QImage focused = grid.host->grab().toImage();
+        grid.before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!grid.host->hasFocus());
+        const QImage unfocused = grid.host->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        QRect differing;
+        const qreal ratio = focused.devicePixelRatio();
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    differing |= QRect(int(x / ratio), int(y / ratio), 1, 1);
+            }
+        }
+        QVERIFY(!differing.isEmpty());
+        QVERIFY2(QRect(60, 40, 30, 20).contains(differing), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(differing.x()).arg(differing.y()).arg(differing.width()).arg(differing.height())));
+    }
+
+    // A grid host is a table to assistive tools: a cell per place with its name, its column's header,
+    // its states (selected, checked, the cursor's focus) and its actions (press, each menu entry,
+    // focus). The cursor is the focused child and the table's selection as the keys move it.
+    void gridReadsAsATable()
+    {
+        PaintedGrid grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid.window));
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(grid.host);
+        QCOMPARE(node->role(), QAccessible::Table);
+        QAccessibleTableInterface *table = node->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->columnCount(), 4);
+        QCOMPARE(node->childCount(), 16);
+        QCOMPARE(table->columnDescription(2), QStringLiteral("C"));
+
+        QAccessibleInterface *cell = table->cellAt(1, 2);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("r1c2"));
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), 1);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 2);
+        const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->text(QAccessible::Name), QStringLiteral("C"));
+        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
+        QCOMPARE(node->indexOfChild(cell), 2 * 4 + 2);
+        QCOMPARE(cell->rect(), QRect(grid.host->mapToGlobal(QPoint(60, 40)), QSize(30, 20)));
+        QCOMPARE(node->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        QVERIFY(!cell->actionInterface());
+        QVERIFY(table->cellAt(1, 1)->state().selected);
+        QVERIFY(!cell->state().selected);
+        QVERIFY(table->cellAt(2, 0)->state().checkable);
+        QVERIFY(table->cellAt(2, 0)->state().checked);
+        QVERIFY(!table->cellAt(0, 0)->state().checkable);
+        QVERIFY(!table->cellAt(3, 0));
+
+        QAccessibleInterface *first = table->cellAt(0, 0);
+        QCOMPARE(first->actionInterface()->actionNames(),
+                 (QStringList { QAccessibleActionInterface::pressAction(), QStringLiteral("Star"), QStringLiteral("Remove"),
+                                QAccessibleActionInterface::setFocusAction() }));
+        first->actionInterface()->doAction(QStringLiteral("Star"));
+        first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(grid.picked, QStringList { QStringLiteral("r0c0:Star") });
+        QCOMPARE(grid.pressed, QStringList { QStringLiteral("r0c0") });
+
+        grid.after(QStringLiteral("r0c1"), Qt::Key_Right);
+        QCOMPARE(node->focusChild(), table->cellAt(0, 2));
+        QVERIFY(table->cellAt(0, 2)->state().focused);
+        QVERIFY(table->cellAt(0, 2)->state().selected);
+        QVERIFY(!table->cellAt(0, 1)->state().focused);
+        QCOMPARE(table->selectedCells(), (QList<QAccessibleInterface *> { table->cellAt(0, 2), table->cellAt(1, 1) }));
     }
 };
 

@@ -11,7 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -304,6 +306,81 @@ private slots:
         page.toggleStar(row);
         QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 2, 10000);
         QVERIFY(sentActions(f).last().contains(QByteArrayLiteral(R"("on":false)")));
+    }
+
+    // With the keyboard alone a search is opened, unstarred, starred and removed: the grid takes the
+    // focus, the arrows reach a search, Return opens it and Shift+F10 offers its menu.
+    void keyboardAloneActsOnASearch()
+    {
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.fake.on("POST", kActions, FakeReply::json(R"({"data":null})"));
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus") });
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(f.contentShown() && !gridTerms(page).isEmpty(), 10000);
+        PivotGrid *grid = page.findChild<RankingsContent *>()->grid();
+        QCOMPARE(grid->focusPolicy(), Qt::StrongFocus);
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        const auto key = [](Qt::Key code, Qt::KeyboardModifiers modifiers = {}) {
+            // An open menu takes the keys, as the window would hand them to it.
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), code, modifiers);
+        };
+        // The offscreen platform gives the activation back to no window when a menu closes.
+        const auto backToThePage = [&] {
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            page.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&page));
+            QTRY_COMPARE(QApplication::focusWidget(), grid);
+        };
+        const auto menuEntry = [](int index) {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            return menu && index < menu->actions().size() ? menu->actions().at(index)->text() : QString();
+        };
+
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QCOMPARE(f.opened, QStringList { QStringLiteral("a1|k1|habit tracker") });
+
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(menuEntry(1), QStringLiteral("Unstar"));
+        QCOMPARE(menuEntry(3), QStringLiteral("Remove search\u2026"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 1, 10000);
+        QVERIFY(sentActions(f).last().contains(QByteArrayLiteral(R"("on":false)")));
+
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        backToThePage();
+        key(Qt::Key_Down);
+        const RankingsData::Row second = grid->input().rows.at(1);
+        QVERIFY(!second.isStarred());
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(menuEntry(1), QStringLiteral("Star"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 2, 10000);
+        QVERIFY(sentActions(f).last().contains(QByteArrayLiteral(R"("on":true)")));
+        QVERIFY(sentActions(f).last().contains(QString(QStringLiteral("\"keywordId\":\"") + second.keywordId + u'"').toUtf8()));
+
+        backToThePage();
+        key(Qt::Key_Menu);
+        QTRY_COMPARE(menuEntry(3), QStringLiteral("Remove search\u2026"));
+        key(Qt::Key_Up);
+        key(Qt::Key_Return);
+        QMessageBox *dialog = nullptr;
+        QTRY_VERIFY((dialog = page.findChild<QMessageBox *>(QStringLiteral("removeSearchDialog"))));
+        QCOMPARE(dialog->text(), QStringLiteral("Stop tracking \u201C") + second.term + QStringLiteral("\u201D?"));
+        for (QAbstractButton *button : dialog->buttons()) {
+            if (button->text() == QLatin1String("Remove search"))
+                QTest::keyClick(button, Qt::Key_Space);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(sentActions(f).size(), 3, 10000);
+        QVERIFY(sentActions(f).last().contains(QByteArrayLiteral(R"("action":"removeKeyword")")));
     }
 
     void addSearch()

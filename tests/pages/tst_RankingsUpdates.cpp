@@ -212,6 +212,8 @@ private slots:
         QVERIFY(terms);
         QTest::mouseClick(terms, Qt::LeftButton, {}, terms->mapFrom(grid, QPoint(20, 20)));
         QTRY_COMPARE(shownTerms(page), QStringList({ QStringLiteral("daily planner"), QStringLiteral("habit tracker"), QStringLiteral("mood journal") }));
+        // The click gave the focus to the grid, as to a button: the user goes back to the field.
+        field->edit()->setFocus();
         QCOMPARE(page.findChild<RankingsContent *>()->grid(), grid.data());
         QCOMPARE(bar->value(), 37);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

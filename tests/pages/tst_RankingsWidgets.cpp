@@ -225,6 +225,105 @@ private slots:
         QCOMPARE(textAt(1, column(PivotColumn::term)), QStringLiteral("mood journal"));
     }
 
+    // The grid is one Tab stop whose keys reach every part a click does: Return sorts by a header,
+    // opens a search and opens a date's update or posts; Shift+F10 and the Menu key open a search's
+    // menu, whose entries the keys pick. The cursor is the focused node, with the cell's text.
+    void gridKeysReachEveryPart()
+    {
+        PivotInput input = scoredRows();
+        input.rows[0].starred = true;
+        RankingsData::Event update;
+        update.eventDate = input.dates.at(2);
+        update.changeTypes = { QStringLiteral("subtitle") };
+        input.events.insert(input.dates.at(2), update);
+        input.posts.insert(input.dates.at(1), { RankingsData::Post { QStringLiteral("p1"), QStringLiteral("x"), QStringLiteral("Launch"), 10 } });
+        QStringList done;
+        const auto record = [&](const QString &what) { return [&done, what](const RankingsData::Row &row) { done << what + u' ' + row.term; }; };
+        QWidget window;
+        auto *grid = new PivotGrid(input, RowActions { record(QStringLiteral("open")), record(QStringLiteral("star")), record(QStringLiteral("remove")) },
+                                   &window);
+        window.resize(1100, grid->gridHeight() + 40);
+        grid->resize(1100, grid->gridHeight() + 20);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy sorts(grid, &PivotGrid::sortPicked);
+        const auto key = [&](Qt::Key code, Qt::KeyboardModifiers modifiers = {}) {
+            // An open menu takes the keys, as the window would hand them to it.
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : QApplication::focusWidget(), code, modifiers);
+        };
+        const auto menuEntries = [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QStringList entries;
+            for (QAction *action : menu ? menu->actions() : QList<QAction *>())
+                entries << (action->isSeparator() ? QString() : action->text());
+            return entries;
+        };
+        const auto popoverShown = [](const QString &kicker) -> QWidget * {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *label = qobject_cast<TextLabel *>(widget);
+                if (label && label->isVisible() && label->text() == kicker)
+                    return label->window();
+            }
+            return nullptr;
+        };
+
+        grid->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        key(Qt::Key_Return);
+        QCOMPARE(sorts.size(), 1);
+        QCOMPARE(sorts.at(0).at(0).value<SortKey>(), SortKey::term);
+
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QCOMPARE(done, QStringList { QStringLiteral("open habit tracker") });
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(grid);
+        QCOMPARE(node->focusChild()->text(QAccessible::Name), QStringLiteral("habit tracker"));
+        QVERIFY(node->focusChild()->state().focused);
+
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(menuEntries(), (QStringList { QStringLiteral("Open details"), QStringLiteral("Unstar"), QString(), QStringLiteral("Remove search\u2026") }));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        key(Qt::Key_Down);
+        key(Qt::Key_Menu);
+        QTRY_COMPARE(menuEntries(), (QStringList { QStringLiteral("Open details"), QStringLiteral("Star"), QString(), QStringLiteral("Remove search\u2026") }));
+        key(Qt::Key_Up);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(done, (QStringList { QStringLiteral("open habit tracker"), QStringLiteral("star habit tracker"), QStringLiteral("remove mood journal") }));
+
+        // Along the row to its first date: the cell reads its rank; up to the date's header, whose
+        // Return opens what changed; the day before opens its posts.
+        const int firstDate = int(pivotColumns(*grid, PaneKind::left).size());
+        for (int i = 0; i < firstDate + 1; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(node->focusChild()->text(QAccessible::Name), QStringLiteral("5"));
+        QCOMPARE(node->focusChild()->tableCellInterface()->columnIndex(), firstDate + 1);
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        QCOMPARE(node->focusChild()->role(), QAccessible::ColumnHeader);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(popoverShown(QStringLiteral("POST")));
+        popoverShown(QStringLiteral("POST"))->close();
+        QTRY_VERIFY(!popoverShown(QStringLiteral("POST")));
+        grid->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Right);
+        key(Qt::Key_Space);
+        QTRY_VERIFY(popoverShown(QStringLiteral("APP STORE UPDATE")));
+        popoverShown(QStringLiteral("APP STORE UPDATE"))->close();
+
+        // The grid is one Tab stop: Tab passes over the date area it scrolls.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
     // An answer may name a new difficulty on every row: drawing them keeps no widget per word.
     void manyDifficultyWordsKeepNoWidgetEach()
     {

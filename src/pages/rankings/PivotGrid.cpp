@@ -1,13 +1,11 @@
 #include "pages/rankings/PivotGrid.h"
 
 #include "design/Palette.h"
-#include "design/Popups.h"
-#include "pages/rankings/PivotGridAccessible.h"
+#include "pages/rankings/PivotGridTargets.h"
 #include "pages/rankings/PivotPane.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,8 +19,8 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     , m_input(std::move(input))
     , m_actions(std::move(actions))
     , m_scroll(new QScrollArea(this))
+    , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) { pressTarget(target); }))
 {
-    installPivotGridAccessible();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
@@ -34,6 +32,8 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The grid is the one Tab stop: its cursor scrolls the date area.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_days->setAutoFillBackground(false);
@@ -41,6 +41,98 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     row->addWidget(m_scroll, 1);
     row->addWidget(m_right);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_targets->setWalk(PaintedTargets::Walk::grid);
+    m_targets->hideChildWidgets();
+    m_targets->setPick([this](const PaintedTarget &target, const QString &entry) { pickTarget(target, entry); });
+    connect(m_targets, &PaintedTargets::changed, this, [this] {
+        for (QWidget *pane : { m_left, m_days, m_right })
+            pane->update();
+    });
+    connect(m_targets, &PaintedTargets::cursorMoved, this, &PivotGrid::bringIntoView);
+    remakeTargets();
+}
+
+// A focused grid loses the focus while QWidget's destructor runs, when its panes are being destroyed:
+// the targets' changes reach it no more.
+PivotGrid::~PivotGrid()
+{
+    disconnect(m_targets, nullptr, this, nullptr);
+}
+
+void PivotGrid::setActions(RowActions actions)
+{
+    m_actions = std::move(actions);
+    remakeTargets();
+}
+
+void PivotGrid::remakeTargets()
+{
+    m_targetsColumnWidth = columnWidth();
+    m_targets->setTargets(pivotTargets(*this, static_cast<PivotPane *>(m_left)->columns(), static_cast<PivotPane *>(m_right)->columns()));
+}
+
+// Return on a header sorts by it or opens its date's first marker; on a term it opens the search.
+void PivotGrid::pressTarget(const PaintedTarget &target)
+{
+    if (!target.cell)
+        return;
+    if (target.cell->row < 0) {
+        const PivotPlace place = pivotPlace(*this, static_cast<PivotPane *>(m_left)->columns(), static_cast<PivotPane *>(m_right)->columns(),
+                                            target.cell->column);
+        if (place.fixed)
+            emit sortPicked(place.fixed->key);
+        else if (!target.menu.isEmpty())
+            pickTarget(target, target.menu.first());
+        return;
+    }
+    if (target.cell->row < m_input.rows.size() && m_actions.open) {
+        // The action may replace the grid's rows: it works on a copy.
+        const RankingsData::Row row = m_input.rows.at(target.cell->row);
+        m_actions.open(row);
+    }
+}
+
+void PivotGrid::pickTarget(const PaintedTarget &target, const QString &entry)
+{
+    if (!target.cell)
+        return;
+    if (target.cell->row < 0) {
+        const PivotPlace place = pivotPlace(*this, static_cast<PivotPane *>(m_left)->columns(), static_cast<PivotPane *>(m_right)->columns(),
+                                            target.cell->column);
+        if (place.date >= 0)
+            static_cast<PivotPane *>(m_days)->showMarker(place.date, entry == pivotUpdateMarkerText() ? PivotPane::Marker::update
+                                                                                                    : PivotPane::Marker::posts);
+        return;
+    }
+    if (target.cell->row >= m_input.rows.size())
+        return;
+    const RankingsData::Row row = m_input.rows.at(target.cell->row);
+    if (entry == QStringLiteral("Open details")) {
+        if (m_actions.open)
+            m_actions.open(row);
+    } else if (entry == QStringLiteral("Remove search\u2026")) {
+        if (m_actions.remove)
+            m_actions.remove(row);
+    } else if ((entry == QStringLiteral("Star") || entry == QStringLiteral("Unstar")) && m_actions.star) {
+        m_actions.star(row);
+    }
+}
+
+// A cell the keys move to is scrolled into the date area and into the page.
+void PivotGrid::bringIntoView(const QString &key)
+{
+    const PaintedTarget *target = m_targets->find(key);
+    if (!hasFocus() || !target || !target->in)
+        return;
+    if (target->in == m_days)
+        m_scroll->ensureVisible(target->rect.center().x(), target->rect.center().y(), target->rect.width() / 2 + 1, 0);
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto *page = qobject_cast<QScrollArea *>(above); page && page->widget() && page->widget()->isAncestorOf(this)) {
+            const QRect rect = m_targets->hostRect(*target).translated(mapTo(page->widget(), QPoint()));
+            page->ensureVisible(rect.center().x(), rect.center().y(), 0, rect.height() / 2 + 1);
+            break;
+        }
+    }
 }
 
 void PivotGrid::setInput(PivotInput input)
@@ -62,10 +154,7 @@ void PivotGrid::setInput(PivotInput input)
         setFixedHeight(fitted);
     updateGeometry();
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&event);
-    }
+    remakeTargets();
 }
 
 bool PivotGrid::hasScores() const
@@ -112,18 +201,7 @@ void PivotGrid::showRowMenu(const RankingsData::Row &row, const QPoint &globalPo
 {
     // Popped up on the window: a refresh that replaces the grid leaves the menu open, and what is picked
     // then does nothing, its connections gone with the grid.
-    PopupMenu menu(*this);
-    menu.addAction(QStringLiteral("Open details"), [this, row] {
-        if (m_actions.open)
-            m_actions.open(row);
-    });
-    if (m_actions.star)
-        menu.addAction(row.isStarred() ? QStringLiteral("Unstar") : QStringLiteral("Star"), [this, row] { m_actions.star(row); });
-    if (m_actions.remove) {
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("Remove search\u2026"), [this, row] { m_actions.remove(row); });
-    }
-    menu.popUp(globalPos);
+    m_targets->openMenu(pivotTermKey(row), globalPos);
 }
 
 QSize PivotGrid::sizeHint() const
@@ -171,6 +249,8 @@ void PivotGrid::resizeEvent(QResizeEvent *event)
         m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
         m_scrolledToEnd = true;
     }
+    if (columnWidth() != m_targetsColumnWidth)
+        remakeTargets();
 }
 
 } // namespace velmora::rankings

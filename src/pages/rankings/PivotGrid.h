@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/PaintedTargets.h"
 #include "pages/rankings/PivotTexts.h"
 
 #include <QHash>
@@ -43,7 +44,9 @@ struct PivotInput
 
 // The rankings grid: the term (and, once scored, demand and difficulty) on the left, the date columns
 // scrolling in the middle and Now, Change and Trend on the right. Every cell is painted; no widget per
-// cell. Headers pick the sort; a term opens its deep dive, its context menu stars or removes it.
+// cell. Headers pick the sort; a term opens its deep dive, its context menu stars or removes it. The
+// grid is one Tab stop: the keys walk its cells (see PaintedTargets), Return does what a click does and
+// the Menu key or Shift+F10 opens a term's menu or a date header's markers.
 class PivotGrid final : public QWidget
 {
     Q_OBJECT
@@ -53,10 +56,11 @@ public:
     static constexpr int headerHeight = 40;
 
     PivotGrid(PivotInput input, RowActions actions, QWidget *parent = nullptr);
+    ~PivotGrid() override;
 
     // Draws another input in place: the date area keeps its scroll position, an equal input does nothing.
     void setInput(PivotInput input);
-    void setActions(RowActions actions) { m_actions = std::move(actions); }
+    void setActions(RowActions actions);
     const PivotInput &input() const { return m_input; }
     const RowActions &actions() const { return m_actions; }
     int rowHeight() const { return m_input.rival ? 38 : 28; }
@@ -73,6 +77,8 @@ public:
     // The context menu's entries for a row, in order ("" for a divider).
     QStringList menuEntries(const RankingsData::Row &row) const;
     void showRowMenu(const RankingsData::Row &row, const QPoint &globalPos);
+    // The cells and headers the keyboard and assistive tools reach.
+    PaintedTargets &targets() const { return *m_targets; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -90,6 +96,10 @@ private:
     // The grid's height at a width: the header, the rows, the outline and, when the date columns do
     // not fit, the scroll bar.
     int heightAtWidth(int gridWidth) const;
+    void remakeTargets();
+    void pressTarget(const PaintedTarget &target);
+    void pickTarget(const PaintedTarget &target, const QString &entry);
+    void bringIntoView(const QString &key);
 
     PivotInput m_input;
     RowActions m_actions;
@@ -97,6 +107,8 @@ private:
     QWidget *m_left;
     QWidget *m_right;
     QWidget *m_days;
+    PaintedTargets *m_targets;
+    int m_targetsColumnWidth = -1;
     bool m_scrolledToEnd = false;
 };
 

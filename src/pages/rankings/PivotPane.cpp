@@ -1,6 +1,7 @@
 #include "pages/rankings/PivotPane.h"
 
 #include "design/PlainText.h"
+#include "pages/rankings/PivotGridTargets.h"
 #include "pages/rankings/RankCells.h"
 #include "pages/rankings/RankPopovers.h"
 #include "pages/shared/search/SearchScore.h"
@@ -41,6 +42,7 @@ void PivotPane::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     m_painter.paint(painter, event->rect(), size(), devicePixelRatioF());
+    m_grid->targets().paintFocusRing(painter, this);
 }
 
 bool PivotPane::event(QEvent *event)
@@ -97,10 +99,10 @@ QString PivotPane::tooltipAt(const QPoint &pos) const
         if (pos.y() < PivotGrid::headerHeight) {
             const QRectF cell(*index * m_grid->columnWidth(), 0, m_grid->columnWidth(), PivotGrid::headerHeight);
             if (in.events.contains(date) && pivotMarkerRect(cell, 0).contains(pos))
-                return QStringLiteral("App Store update. Click for what changed.");
+                return pivotUpdateMarkerText();
             const qsizetype posts = in.posts.value(date).size();
             if (posts > 0 && pivotMarkerRect(cell, in.events.contains(date) ? 1 : 0).contains(pos))
-                return QString::number(posts) + (posts == 1 ? QStringLiteral(" post") : QStringLiteral(" posts"));
+                return pivotPostsMarkerText(posts);
             return m_painter.headerOf(*index).help;
         }
         const RankingsData::Row *row = pivotRowAt(*m_grid, pos.y());
@@ -147,11 +149,23 @@ void PivotPane::openPopover(const QPointF &pos)
     const QString &date = in.dates.at(*index);
     const QRectF cell(*index * m_grid->columnWidth(), 0, m_grid->columnWidth(), PivotGrid::headerHeight);
     const bool hasEvent = in.events.contains(date);
-    const QPoint below = mapToGlobal(QPoint(int(cell.left()), PivotGrid::headerHeight));
     if (hasEvent && pivotMarkerRect(cell, 0).contains(pos))
+        showMarker(*index, Marker::update);
+    else if (pivotMarkerRect(cell, hasEvent ? 1 : 0).contains(pos))
+        showMarker(*index, Marker::posts);
+}
+
+void PivotPane::showMarker(qsizetype index, Marker marker)
+{
+    const PivotInput &in = m_grid->input();
+    if (m_kind != PaneKind::days || index < 0 || index >= in.dates.size())
+        return;
+    const QString &date = in.dates.at(index);
+    const QPoint below = mapToGlobal(QPoint(int(index * m_grid->columnWidth()), PivotGrid::headerHeight));
+    if (marker == Marker::update && in.events.contains(date))
         showEventPopover(in.events.value(date), below, this);
-    else if (!in.posts.value(date).isEmpty() && pivotMarkerRect(cell, hasEvent ? 1 : 0).contains(pos))
-        showPostsPopover(m_painter.headerOf(*index).label, in.posts.value(date), below, this);
+    else if (marker == Marker::posts && !in.posts.value(date).isEmpty())
+        showPostsPopover(m_painter.headerOf(index).label, in.posts.value(date), below, this);
 }
 
 } // namespace velmora::rankings

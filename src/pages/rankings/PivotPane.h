@@ -22,6 +22,10 @@ public:
     int paneWidth() const;
     // What the part of the pane under `pos` explains of itself; empty where nothing does.
     QString tooltipAt(const QPoint &pos) const;
+    const QList<PivotColumn> &columns() const { return m_painter.columns(); }
+    // Opens the popover of a date header's marker (of the date pane).
+    enum class Marker { update, posts };
+    void showMarker(qsizetype date, Marker marker);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

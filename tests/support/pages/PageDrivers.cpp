@@ -1,4 +1,3 @@
-#include "support/TestShard.h"
 #include "support/pages/PageDrivers.h"
 
 #include "design/AppViews.h"
@@ -81,6 +80,7 @@
 #include "pages/usage/EffectsCard.h"
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageSection.h"
+#include "support/TestShard.h"
 #include "support/pages/PayingPicks.h"
 
 #include <QApplication>
