@@ -55,7 +55,7 @@ Pattern pattern(std::int64_t events, OptDouble nicheClimbed)
     return p;
 }
 
-TikTokSearchRow search(const QString &term, double views, std::optional<QString> tracked = {})
+TikTokSearchRow searchRow(const QString &term, double views, std::optional<QString> tracked = {})
 {
     TikTokSearchRow row;
     row.term = term;
@@ -256,10 +256,10 @@ private slots:
     void tiktokSearchesKeepTheBiggerRow()
     {
         Payload a, b, c;
-        a.tiktokSearches = TikTokSearches{{search(QStringLiteral("habit"), 1000, QStringLiteral("habit app")),
-                                           search(QStringLiteral("streak"), 3000)},
+        a.tiktokSearches = TikTokSearches{{searchRow(QStringLiteral("habit"), 1000, QStringLiteral("habit app")),
+                                           searchRow(QStringLiteral("streak"), 3000)},
                                           5, {}, QStringLiteral("2026-03-09T10:00:00Z")};
-        b.tiktokSearches = TikTokSearches{{search(QStringLiteral("habit"), 4000, QStringLiteral("other"))},
+        b.tiktokSearches = TikTokSearches{{searchRow(QStringLiteral("habit"), 4000, QStringLiteral("other"))},
                                           3, 2, QStringLiteral("2026-03-10T01:00:00Z")};
         const Payload merged =
             Payload::merged({part(QStringLiteral("A"), a), part(QStringLiteral("C"), c), part(QStringLiteral("B"), b)});
