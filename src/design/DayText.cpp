@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <array>
+
 namespace velmora {
 
 namespace {
@@ -23,6 +25,13 @@ QString localDayPattern(const QLocale &locale, DayYear year)
         return year == DayYear::shown ? pattern + QStringLiteral(" yyyy") : pattern;
     }
     return year == DayYear::shown ? QStringLiteral("MMM d, yyyy") : QStringLiteral("MMM d");
+}
+
+QString partsLabel(const DayNumbers &parts)
+{
+    static const std::array<const char16_t *, 12> months { u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                           u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec" };
+    return QString::fromUtf16(months[std::size_t(parts.month - 1)]) + QLatin1Char(' ') + QString::number(parts.day);
 }
 
 } // namespace
@@ -49,10 +58,16 @@ QString localDayText(const std::optional<QString> &day, DayYear year)
     return date ? dateText(*date, year, DayLocale::user) : kNoDay;
 }
 
-QString dayTextOrAsIs(const QString &text, DayYear year)
+QString shortDayLabel(const std::optional<QString> &day)
 {
-    const std::optional<QDate> date = readDayLenient(text);
-    return date ? dateText(*date, year, DayLocale::english) : text;
+    const std::optional<DayNumbers> parts = day && day->size() >= 10 ? readDayParts(*day) : std::nullopt;
+    return parts ? partsLabel(*parts) : kNoDay;
+}
+
+QString shortDayLabelOrAsIs(const QString &day)
+{
+    const std::optional<DayNumbers> parts = readDayParts(day);
+    return parts ? partsLabel(*parts) : day;
 }
 
 } // namespace velmora

@@ -170,6 +170,14 @@ std::optional<DayNumbers> readDayNumbers(QStringView text)
     return threeNumbers(text.left(10));
 }
 
+std::optional<DayNumbers> readDayParts(QStringView text)
+{
+    const auto numbers = readDayNumbers(text);
+    if (!numbers || numbers->month < 1 || numbers->month > 12)
+        return std::nullopt;
+    return numbers;
+}
+
 std::optional<QDate> composeDay(const DayNumbers &numbers)
 {
     constexpr qint64 bound = 1'000'000;

@@ -46,6 +46,9 @@ struct DayNumbers
     qint64 day = 0;
 };
 std::optional<DayNumbers> readDayNumbers(QStringView text);
+// Parts without a calendar: the lenient numbers when the month lies in 1 to 12; the year and the day
+// are taken as sent ("2025-02-30" is day 30 of February, "2025--03-07" day 0 of March).
+std::optional<DayNumbers> readDayParts(QStringView text);
 // The date the calendar composes of the numbers: a day or month past its range runs on ("2025-02-30" is
 // 2 March, month 13 January of the next year); nothing only outside the calendar's range.
 std::optional<QDate> composeDay(const DayNumbers &numbers);

@@ -105,32 +105,35 @@ private slots:
         QCOMPARE(dateText(QDate(2025, 3, 5)), u"Mar 5"_s);
     }
 
-    // Column keys and texts that may be days: a day reads leniently, anything else shows as it is.
-    void dayTextOrAsIs_data()
+    // The day's parts read without a calendar: the day number as sent, the month checked. The short
+    // label wants ten characters and prints a dash otherwise; the other takes any length and gives
+    // back what it cannot read.
+    void dayPartLabels_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("withYear");
-        QTest::newRow("day") << u"2025-03-05"_s << u"Mar 5"_s << u"Mar 5, 2025"_s;
-        QTest::newRow("timestamp") << u"2025-03-07T10:00:00Z"_s << u"Mar 7"_s << u"Mar 7, 2025"_s;
-        QTest::newRow("no leading zeros") << u"2025-3-9"_s << u"Mar 9"_s << u"Mar 9, 2025"_s;
-        QTest::newRow("time ignored") << u"2025-12-31T23:59"_s << u"Dec 31"_s << u"Dec 31, 2025"_s;
-        // The calendar composes what the numbers name.
-        QTest::newRow("day past month end") << u"2025-02-30"_s << u"Mar 2"_s << u"Mar 2, 2025"_s;
-        QTest::newRow("month 13") << u"2025-13-01"_s << u"Jan 1"_s << u"Jan 1, 2026"_s;
-        QTest::newRow("short day before a time") << u"2025-3-5T08:00"_s << u"2025-3-5T08:00"_s << u"2025-3-5T08:00"_s;
-        QTest::newRow("month key") << u"2025-03"_s << u"2025-03"_s << u"2025-03"_s;
-        QTest::newRow("week key") << u"2025-W10"_s << u"2025-W10"_s << u"2025-W10"_s;
-        QTest::newRow("words") << u"March 7"_s << u"March 7"_s << u"March 7"_s;
-        QTest::newRow("one character") << u"x"_s << u"x"_s << u"x"_s;
-        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::addColumn<QString>("orAsIs");
+        QTest::newRow("day") << u"2025-03-07"_s << u"Mar 7"_s << u"Mar 7"_s;
+        QTest::newRow("with a time") << u"2025-12-31T09:00:00Z"_s << u"Dec 31"_s << u"Dec 31"_s;
+        QTest::newRow("day past the month's end") << u"2025-02-30"_s << u"Feb 30"_s << u"Feb 30"_s;
+        QTest::newRow("day past any month") << u"2025-02-99"_s << u"Feb 99"_s << u"Feb 99"_s;
+        QTest::newRow("empty piece, cut at ten") << u"2025--03-07"_s << u"Mar 0"_s << u"Mar 0"_s;
+        QTest::newRow("month 13") << u"2025-13-01"_s << kDash << u"2025-13-01"_s;
+        QTest::newRow("month 0") << u"2025-00-01"_s << kDash << u"2025-00-01"_s;
+        QTest::newRow("sign before a number") << u"2025-+3-07"_s << u"Mar 7"_s << u"Mar 7"_s;
+        QTest::newRow("short, no leading zeros") << u"2025-3-7"_s << kDash << u"Mar 7"_s;
+        QTest::newRow("short before a time") << u"2025-3-5T08:00"_s << kDash << u"2025-3-5T08:00"_s;
+        QTest::newRow("two numbers") << u"2025-03"_s << kDash << u"2025-03"_s;
+        QTest::newRow("four numbers") << u"2025-3-5-1"_s << kDash << u"2025-3-5-1"_s;
+        QTest::newRow("a word") << u"yesterday"_s << kDash << u"yesterday"_s;
+        QTest::newRow("empty") << QString() << kDash << QString();
     }
-    void dayTextOrAsIs()
+    void dayPartLabels()
     {
         QFETCH(QString, text);
         QLocale::setDefault(kFR); // English month names whatever the locale
-        QTEST(velmora::dayTextOrAsIs(text), "label");
-        QTEST(velmora::dayTextOrAsIs(text, DayYear::shown), "withYear");
+        QTEST(shortDayLabel(text), "label");
+        QTEST(shortDayLabelOrAsIs(text), "orAsIs");
     }
 };
 

@@ -2,10 +2,13 @@
 
 #include "JsonSpans.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace velmora::mutation {
@@ -157,6 +160,35 @@ bool isDayString(const QByteArray &text, const JsonSpan &span)
     return true;
 }
 
+// The key of an object member, without its quotes.
+QByteArray memberKey(const QByteArray &text, const JsonSpan &member)
+{
+    const qsizetype open = text.indexOf('"', member.keyBegin);
+    const qsizetype close = text.indexOf('"', open + 1);
+    return text.mid(open + 1, close - open - 1);
+}
+
+// Where an id member of a list's element sits: the list and the member's path within the element
+// ("id", "app.appStoreId"), for a string or number member named as an id ("id", "appId", "app_id") of an
+// element, or of an object that is a member of an element; none for any other value.
+std::optional<QPair<int, QByteArray>> idPlace(const QByteArray &text, const QList<JsonSpan> &spans, const JsonSpan &member)
+{
+    if (member.keyBegin < 0 || (member.kind != JsonKind::string && member.kind != JsonKind::number))
+        return std::nullopt;
+    const QByteArray key = memberKey(text, member);
+    if (key != "id" && !key.endsWith("Id") && !key.endsWith("_id"))
+        return std::nullopt;
+    const JsonSpan &object = spans.at(member.parent);
+    if (object.parent < 0)
+        return std::nullopt;
+    if (spans.at(object.parent).kind == JsonKind::array)
+        return QPair<int, QByteArray> { object.parent, key };
+    const JsonSpan &element = spans.at(object.parent);
+    if (object.keyBegin < 0 || element.parent < 0 || spans.at(element.parent).kind != JsonKind::array)
+        return std::nullopt;
+    return QPair<int, QByteArray> { element.parent, memberKey(text, object) + '.' + key };
+}
+
 // Every value the predicate keeps replaced, from the end so the earlier spans stay where they are.
 bool replaceEvery(QByteArray &text, const QList<JsonSpan> &spans, const std::function<bool(const JsonSpan &)> &where,
                   const std::function<QByteArray(const JsonSpan &)> &with)
@@ -271,6 +303,29 @@ const QList<NamedChange> &edgeShapes()
               const QByteArray copy = text.mid(element.begin, element.end - element.begin);
               text = text.left(element.end) + QByteArray(',' + copy).repeated(1999) + text.mid(element.end);
               return true;
+          } },
+        { "ids repeated in every list",
+          [](QByteArray &text, const QList<JsonSpan> &spans, Random &) {
+              // In every list of objects, each id member ("id", "appId", "app.appStoreId", ...) takes the
+              // value the list's first element with it has: every keyed list meets one id for all its
+              // entries, which otherwise differ.
+              const QByteArray original = text;
+              QHash<QPair<int, QByteArray>, QByteArray> firstValue;
+              QList<QPair<int, QByteArray>> repeated; // (span, value it takes)
+              for (int i = 0; i < spans.size(); ++i) {
+                  const auto place = idPlace(original, spans, spans.at(i));
+                  if (!place)
+                      continue;
+                  const QByteArray value = original.mid(spans.at(i).begin, spans.at(i).end - spans.at(i).begin);
+                  const auto found = firstValue.constFind(*place);
+                  if (found == firstValue.cend())
+                      firstValue.insert(*place, value);
+                  else if (*found != value)
+                      repeated.append({ i, *found });
+              }
+              for (qsizetype i = repeated.size() - 1; i >= 0; --i)
+                  text = replaced(text, spans.at(repeated.at(i).first), repeated.at(i).second);
+              return !repeated.isEmpty();
           } },
         { "far-off days",
           [](QByteArray &text, const QList<JsonSpan> &spans, Random &random) {

@@ -20,7 +20,7 @@ struct Mutant
 // extreme number, a 1 MB string or 10,000 nested arrays; a key removed or repeated; every number made
 // extreme), and some then a flipped bit or a cut. The first indexes each take one shape that costs the
 // most where it is not expected: line and paragraph breaks in every text, one element of a list 2,000
-// times, far-off days, and every number at a 64-bit or double edge.
+// times, one id for every entry of every list, far-off days, and every number at a 64-bit or double edge.
 Mutant mutate(const QByteArray &sample, std::uint64_t seed, std::uint64_t index);
 
 // The sample with its longest list (the one of most elements) holding `copies` elements, its own

@@ -290,6 +290,8 @@ enum class Feed { deeperPass, newerMove, moveAboveLeft, iconsOn };
 
 Q_DECLARE_METATYPE(rivalmoves::Feed)
 
+using RivalPlaces = QList<QPair<int, int>>; // position, App Store id
+
 class tst_OpportunitiesSection : public QObject
 {
     Q_OBJECT
@@ -793,6 +795,30 @@ private slots:
     // The row's sizes and places: the search and every figure stand in their columns, which begin where
     // the header's titles begin, at every width and with or without the app column; a crowded row
     // keeps its chips and words inside their columns.
+    // A rival chip per rival to beat, in the order sent, known by its App Store id: two rivals sent at
+    // one place are two chips, and one rival sent twice gets a second key.
+    void rivalChipsByAppStoreId_data()
+    {
+        QTest::addColumn<RivalPlaces>("rivals");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("two rivals at one place") << RivalPlaces{{1, 11}, {1, 12}, {3, 13}} << QStringList{u"11"_s, u"12"_s, u"13"_s};
+        QTest::newRow("one rival sent twice") << RivalPlaces{{1, 11}, {2, 11}} << QStringList{u"11"_s, u"11#2"_s};
+    }
+    void rivalChipsByAppStoreId()
+    {
+        QFETCH(RivalPlaces, rivals);
+        QJsonObject json = oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s);
+        QJsonArray list;
+        for (const auto &[position, id] : rivals)
+            list.append(QJsonObject{{u"position"_s, position}, {u"appStoreId"_s, id}, {u"reviews"_s, 100 + id}, {u"exactName"_s, false}});
+        json.insert(u"rivals"_s, list);
+        const KeywordRowFace face = keywordRowFace({loadFixture<OpportunityRow>(QJsonValue(json)), std::nullopt});
+        QStringList keys;
+        for (const RowRival &chip : face.rivals)
+            keys.append(chip.key);
+        QTEST(keys, "keys");
+    }
+
     void piecesStandInTheirColumns_data()
     {
         QTest::addColumn<bool>("icons");

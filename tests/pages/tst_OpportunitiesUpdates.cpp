@@ -135,9 +135,9 @@ private slots:
             QJsonArray rivals = row.value(u"rivals"_s).toArray();
             rivals.removeAt(1);
             row.insert(u"rivals"_s, rivals);
-        }) << QStringList{u"rival:2"_s} << none;
+        }) << QStringList{u"rival:12"_s} << none;
         QTest::newRow("no rivals any more") << RowChange([](QJsonObject &row) { row.insert(u"rivals"_s, QJsonArray{}); })
-                                            << QStringList{u"rival:1"_s, u"rival:2"_s} << QStringList{u"none"_s};
+                                            << QStringList{u"rival:11"_s, u"rival:12"_s} << QStringList{u"none"_s};
         QTest::newRow("another word missing") << RowChange([](QJsonObject &row) {
             row.insert(u"missing"_s, QJsonArray{u"tracker"_s, u"daily"_s});
         }) << none << QStringList{u"word:daily"_s};

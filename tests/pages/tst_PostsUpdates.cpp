@@ -338,6 +338,26 @@ private slots:
         QVERIFY(card->button()->hasFocus());
     }
 
+    // Two posts of one app that share an id are two cards, each with its own post, as "All N posts"
+    // counts them.
+    void postsSharingAnIdAreTwoCards()
+    {
+        const PostsPageData both = postsUpdPage([](std::vector<Post> &posts) { posts[8].id = u"p9"_s; });
+        PostsPageData one;
+        one.data = both.parts.front().data;
+        one.app = both.parts.front().app;
+        PostsUpdFixture f(one);
+        QCOMPARE(f.cardIds().size(), 6);
+        QCOMPARE(f.cardIds().count(u"p9"_s), 2);
+        QStringList titles;
+        for (PostCard *card : f.list()->cards()) {
+            if (card->data().post.id == u"p9"_s)
+                titles.append(card->data().post.title);
+        }
+        titles.sort();
+        QCOMPARE(titles, (QStringList{u"Post p8"_s, u"Post p9"_s}));
+    }
+
     // New figures go to the chart the user hovers: it keeps its place under the pointer and draws them.
     void theChartTakesNewFiguresInPlace()
     {

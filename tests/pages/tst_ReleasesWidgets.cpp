@@ -31,6 +31,7 @@
 using namespace velmora;
 using namespace velmora::releases;
 using test::releaseEventJson;
+using test::WidgetCensus;
 using test::releasesPayloadJson;
 using test::addAppearanceRows;
 using test::onPage;

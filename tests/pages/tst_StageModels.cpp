@@ -4,6 +4,7 @@
 #include "pages/stages/StageSeries.h"
 #include "pages/stages/StageSources.h"
 #include "pages/stages/StageTexts.h"
+#include "service/CountryFlag.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
 
@@ -341,6 +342,40 @@ private slots:
         StageInputs quarter = full;
         quarter.period = OverviewPeriod::quarter;
         QVERIFY(!childFactRows(quarter, AppSection::downloads)); // no window for the period
+    }
+
+    // Countries are summed per code across the page's apps, in the order each code first appears. With
+    // a hundred thousand distinct codes, a search through the sums so far (5e9 comparisons) would not
+    // finish; both the top-10 and the downloads sums must stay linear.
+    void countrySumsOfManyDistinctCodes()
+    {
+        constexpr int codes = 100000;
+        StageInputs in = factsFixture();
+        CountriesLite tracked;
+        QList<StageDownloads::Country> downloaded;
+        tracked.tracked.reserve(codes);
+        downloaded.reserve(codes);
+        for (int i = 0; i < codes; ++i) {
+            const QString code = QStringLiteral("c%1").arg(i);
+            tracked.tracked.append({ code, i == codes / 2 ? 50 : 1, 1 });
+            downloaded.append({ code, i == codes - 1 ? 900.0 : 1.0 });
+        }
+        in.facts.countries.insert(QStringLiteral("a"), tracked);
+        // "b" repeats two codes of "a": their sums add up and the count stays the number of distinct codes.
+        in.facts.countries.insert(QStringLiteral("b"), CountriesLite { { { QStringLiteral("c7"), 60, 1 }, { QStringLiteral("c50000"), 5, 1 } } });
+        (*in.downloads[QStringLiteral("a")].periods)[QStringLiteral("month")].countries->rows = downloaded;
+
+        const auto countries = childFactRows(in, AppSection::countries);
+        QVERIFY(countries);
+        QCOMPARE(countries->number, QStringLiteral("100,000"));
+        QCOMPARE(chipsText(countries->chips), QStringLiteral("%1 61 in top 10|%2 55 in top 10|%3 1 in top 10")
+                                                   .arg(countryFlag(QStringLiteral("c7")), countryFlag(QStringLiteral("c50000")),
+                                                        countryFlag(QStringLiteral("c0"))));
+        const auto downloads = childFactRows(in, AppSection::downloads);
+        QVERIFY(downloads);
+        QCOMPARE(chipsText(downloads->chips), QStringLiteral("%1 900|%2 1|%3 1")
+                                                   .arg(countryFlag(QStringLiteral("c99999")), countryFlag(QStringLiteral("c0")),
+                                                        countryFlag(QStringLiteral("c1"))));
     }
 
     void bestPostKeepsWholeCharacters()

@@ -174,6 +174,23 @@ private slots:
         QCOMPARE(card.country(), QStringLiteral("us"));
     }
 
+    // Every report counts towards "N of limit", so every report is shown, two that share an id too.
+    void reportsSharingAnIdAreEachShown()
+    {
+        SuggestionsPayload::Report other = report("a", false);
+        other.prefix = QStringLiteral("streak");
+        const SuggestionsPayload data = payload({report("a", false), other, report("b", false)}, 5);
+        SearchSuggestionsCard card(cardApp(), false, nullptr);
+        card.present(data);
+        QCOMPARE(suggestions::countText(data), QStringLiteral("3 of 5"));
+        QCOMPARE(card.findChildren<QWidget *>(QStringLiteral("reportCell")).size(), 3);
+        QStringList stops;
+        for (const QWidget *stop : card.findChildren<QWidget *>(QStringLiteral("stopWatching")))
+            stops.append(stop->accessibleName());
+        stops.sort();
+        QCOMPARE(stops, (QStringList{QStringLiteral("Stop watching hab"), QStringLiteral("Stop watching hab"), QStringLiteral("Stop watching streak")}));
+    }
+
     void gallery_data() { test::addAppearanceRows(); }
 
     void gallery()

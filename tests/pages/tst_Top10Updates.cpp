@@ -1,3 +1,4 @@
+#include "design/Bars.h"
 #include "pages/top10/ColumnHeader.h"
 #include "pages/top10/Top10Content.h"
 #include "pages/top10/Top10Page.h"
@@ -55,6 +56,16 @@ QByteArray top10ReleasesBody(const QString &change = {})
         json.insert(u"keywords"_s, keywords);
     }
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+Top10PageInput oneAppInput(const Top10Payload &releases = top10Payload())
+{
+    Top10PageInput input;
+    input.apps = {top10App(u"a"_s)};
+    input.releases = {{u"a"_s, releases}};
+    input.compare = {{u"a"_s, compareData()}};
+    input.hasData = true;
+    return input;
 }
 
 Top10PageInput twoAppInput()
@@ -158,11 +169,7 @@ private slots:
     // its bar go, everything else takes its new figures in place, and what the user left stays.
     void aLeavingReleaseTakesOnlyItsWidgets()
     {
-        Top10PageInput input;
-        input.apps = {top10App(u"a"_s)};
-        input.releases = {{u"a"_s, top10Payload()}};
-        input.compare = {{u"a"_s, compareData()}};
-        input.hasData = true;
+        const Top10PageInput input = oneAppInput();
         Top10Page page;
         page.setInput(input);
         page.resize(520, 1600);
@@ -207,6 +214,33 @@ private slots:
         QVERIFY(headers.at(0) && headers.at(1) && !headers.at(2));
         QVERIFY(headers.at(1)->isLatest());
         QVERIFY(headers.first()->details() && headers.first()->details()->isVisible());
+    }
+
+    // Two release columns that read alike (a listing change twice on one day: the same id and the same
+    // "Change · Mar 5") are two columns: each has its header over its own chips and its own bar.
+    void repeatedReleasesKeepAWidgetEach()
+    {
+        QJsonObject json = releasesJson();
+        QJsonArray columns = json.value(u"releaseColumns"_s).toArray();
+        columns.append(columns.last());
+        json.insert(u"releaseColumns"_s, columns);
+        Top10Page page;
+        page.setInput(oneAppInput(top10Payload(json)));
+        page.resize(520, 1600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.grids().size(), 1);
+
+        QList<int> lefts;
+        for (const ColumnHeader *header : page.grids().first()->columnsView()->findChildren<ColumnHeader *>())
+            lefts.append(header->x());
+        std::sort(lefts.begin(), lefts.end());
+        QCOMPARE(lefts.size(), 4);
+        QVERIFY(std::adjacent_find(lefts.cbegin(), lefts.cend()) == lefts.cend());
+
+        const auto *bars = page.findChild<QWidget *>(u"releaseBars"_s);
+        QVERIFY(bars);
+        QCOMPARE(bars->findChildren<MiniBarRow *>().size(), 5); // four releases and "Now"
     }
 
     // With two grids following, Esc ends both, and Esc with nothing followed leaves them alone; the

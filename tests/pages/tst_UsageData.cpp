@@ -236,6 +236,23 @@ private slots:
         QCOMPARE(out.optInShare, std::optional<double>(0.25)); // b has no daily: weighs nothing
     }
 
+    // Posts are one post by day and title, releases one release by day and version, whatever the texts
+    // hold: a "|" in a title or a version does not make two of them read as one.
+    void mergeKeepsApartWhatOnlyJoinsAlike()
+    {
+        UsageData a;
+        a.posts = {UsagePost{QStringLiteral("2026-03-07"), QStringLiteral("a|b"), QStringLiteral("x")}};
+        a.releases = {UsageRelease{QStringLiteral("2026-03-05"), QStringLiteral("2|4")}};
+        UsageData b;
+        b.posts = {UsagePost{QStringLiteral("2026-03-07|a"), QStringLiteral("b"), QStringLiteral("x")},
+                   UsagePost{QStringLiteral("2026-03-07"), QStringLiteral("a|b"), QStringLiteral("reddit")}};
+        b.releases = {UsageRelease{QStringLiteral("2026-03-05|2"), QStringLiteral("4")}, UsageRelease{QStringLiteral("2026-03-05"), QStringLiteral("2|4")}};
+        const UsageData out = UsageData::merged({{QStringLiteral("a"), a}, {QStringLiteral("b"), b}});
+        QCOMPARE(out.posts.size(), std::size_t(2));
+        QCOMPARE(out.posts.back().date, QStringLiteral("2026-03-07|a"));
+        QCOMPARE(out.releases.size(), std::size_t(2));
+    }
+
     void mergeOfNothingIsEmpty()
     {
         QCOMPARE(UsageData::merged({}), UsageData());

@@ -479,7 +479,7 @@ QString changeReleaseText(const overview::HomeData::ChangeItem &item)
     QString version = item.version.value_or(QString());
     if (version.toLower().startsWith(QLatin1Char('v')))
         version.remove(0, 1);
-    return QStringLiteral("Version ") + version + QStringLiteral(" shipped ") + dayText(item.on.value_or(QString()));
+    return QStringLiteral("Version ") + version + QStringLiteral(" shipped ") + shortDayLabel(item.on.value_or(QString()));
 }
 
 bool changeShowsTop10Spark(const overview::HomeData::ChangeItem &item)
@@ -552,11 +552,11 @@ std::vector<DataSourceItem> allAppsSourceItems(const OverviewData &data, const o
     std::vector<DataSourceItem> items;
     const std::optional<QString> funnelTo = data.funnel ? std::optional<QString>(data.funnel->to) : std::nullopt;
     items.push_back({ QStringLiteral("App Store Connect"), QStringLiteral("chart.bar"),
-                      funnelTo ? QStringLiteral("Analytics and sales \u00B7 to ") + dayText(*funnelTo)
+                      funnelTo ? QStringLiteral("Analytics and sales \u00B7 to ") + shortDayLabel(*funnelTo)
                                : QStringLiteral("Not synced yet"),
                       funnelTo && isWithinDays(funnelTo, 4, now) });
     items.push_back({ QStringLiteral("Rank checks"), QStringLiteral("list.number"),
-                      home.anchor ? QStringLiteral("Daily \u00B7 to ") + dayText(*home.anchor) : QStringLiteral("No checks yet"),
+                      home.anchor ? QStringLiteral("Daily \u00B7 to ") + shortDayLabel(*home.anchor) : QStringLiteral("No checks yet"),
                       isWithinDays(home.anchor, 2, now) });
     if (home.posts)
         items.push_back({ QStringLiteral("Posts"), QStringLiteral("megaphone"),

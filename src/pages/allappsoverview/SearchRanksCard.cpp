@@ -232,8 +232,8 @@ void SearchRanksCard::showTrend(const std::optional<overview::HomeData::Search> 
     }
     input.color = RDColor::accent;
     const auto &firstDays = search->series.before.isEmpty() ? search->series.now : search->series.before;
-    input.firstDate = dayText(firstDays.first().date);
-    input.lastDate = dayText(search->series.now.last().date);
+    input.firstDate = shortDayLabel(firstDays.first().date);
+    input.lastDate = shortDayLabel(search->series.now.last().date);
     input.height = 120;
     input.format = wholeNumberText;
     if (m_trend) {

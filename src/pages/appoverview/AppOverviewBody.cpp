@@ -536,9 +536,9 @@ QWidget *AppOverviewBody::searchRanksCard(const AppOverviewData::Top10 &top10)
             input.releases.append({ int(at - rest.cbegin()), marker.version });
     }
     if (!top10.points.isEmpty())
-        input.firstDate = dayText(top10.points.first().date);
+        input.firstDate = shortDayLabel(top10.points.first().date);
     if (!rest.isEmpty())
-        input.lastDate = dayText(rest.last().date);
+        input.lastDate = shortDayLabel(rest.last().date);
     input.color = RDColor::accent;
     input.height = 120;
     card->contentLayout()->addWidget(new TrendChart(std::move(input)));

@@ -290,7 +290,7 @@ QString moverRankText(const std::optional<qint64> &rank)
 
 QString shippedText(const OverviewRivals::Update &update)
 {
-    return QStringLiteral("Shipped v") + update.version + QStringLiteral(" on ") + dayTextOrAsIs(update.on);
+    return QStringLiteral("Shipped v") + update.version + QStringLiteral(" on ") + shortDayLabelOrAsIs(update.on);
 }
 
 QString aheadBarHelp(const OverviewRivals::Rival &week)

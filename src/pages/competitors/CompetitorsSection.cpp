@@ -274,7 +274,7 @@ void CompetitorsSection::renderInsights(const QList<RivalPair> &pairs, bool seve
         cards.append({ InsightKind::neutral, QStringLiteral("Closest fight"), fight->pair.rival.name, fight->detail(), tagOf(fight->pair.app) });
     if (const std::optional<RivalPair> update = latestUpdate(pairs))
         cards.append({ InsightKind::neutral, QStringLiteral("Rival update"), update->rival.name + QLatin1Char(' ') + update->week->update->version,
-                       QStringLiteral("Shipped ") + dayTextOrAsIs(update->week->update->on), tagOf(update->app) });
+                       QStringLiteral("Shipped ") + shortDayLabelOrAsIs(update->week->update->on), tagOf(update->app) });
     const PassesCard passes = passesCard(pairs);
     cards.append({ passes.kind, passes.label, passes.headline, passes.detail, passes.pair ? tagOf(passes.pair->app) : std::nullopt });
     // Each card is kept by its label and fed its texts; the app it names changes with the app.

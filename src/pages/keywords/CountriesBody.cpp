@@ -4,6 +4,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Card.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -254,13 +255,10 @@ void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<
 void CountriesBody::feedInsights(const QList<TrackedApp> &shown, const QList<StatRow> &rows)
 {
     const bool severalApps = m_apps.size() >= 2;
-    QStringList keys;
+    DistinctKeys keys;
     for (const CountryInsight &insight : countryInsights(shown, m_all, rows)) {
         const bool tagged = severalApps && insight.app;
-        const QString key = insight.label + QLatin1Char('|') + (tagged ? insight.app->id : QString());
-        if (keys.contains(key))
-            continue;
-        keys.append(key);
+        const QString key = keys.take(partsKey({ insight.label, tagged ? QStringView(insight.app->id) : QStringView() }));
         const InsightCard::Input input { insight.kind, insight.label, insight.headline, insight.detail };
         InsightCard *card = m_insights.ensure(key, [&] {
             auto *made = new InsightCard(input, m_insightRow);
@@ -270,13 +268,13 @@ void CountriesBody::feedInsights(const QList<TrackedApp> &shown, const QList<Sta
         });
         card->setInput(input);
     }
-    m_insights.reconcile(keys);
+    m_insights.reconcile(keys.list());
     auto *insightRow = static_cast<QHBoxLayout *>(m_insightRow->layout());
     for (InsightCard *card : m_insights.widgets()) {
         insightRow->setStretchFactor(card, 1);
         card->show();
     }
-    m_insightRow->setVisible(!keys.isEmpty());
+    m_insightRow->setVisible(keys.size() > 0);
 }
 
 void CountriesBody::render()

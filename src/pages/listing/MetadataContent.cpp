@@ -3,6 +3,7 @@
 #include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DistinctKey.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
 #include "design/Tiles.h"
@@ -174,16 +175,15 @@ void MetadataContent::render()
     renderSummary(visible);
     renderHeader();
     const bool several = m_apps.size() >= 2;
-    QStringList keys;
+    DistinctKeys keys;
     for (const TrackedApp &app : visible) {
         const auto payload = m_all.constFind(app.id);
-        if (payload == m_all.cend() || keys.contains(app.id))
+        if (payload == m_all.cend())
             continue;
-        AppBlock *block = m_blocks.ensure(app.id, [&] { return new AppBlock(app.id, m_store, this); });
+        AppBlock *block = m_blocks.ensure(keys.take(app.id), [&] { return new AppBlock(app.id, m_store, this); });
         block->setInput(app, *payload, several);
-        keys << app.id;
     }
-    m_blocks.reconcile(keys);
+    m_blocks.reconcile(keys.list());
 }
 
 void MetadataContent::renderSummary(const QList<TrackedApp> &visible)

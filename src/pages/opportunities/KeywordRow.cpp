@@ -119,7 +119,7 @@ void KeywordRow::placePieces()
         add(QStringLiteral("none"), at.none, m_face.none.text(), QString(), QAccessible::StaticText);
     for (std::size_t i = 0; i < m_face.rivals.size() && i < at.rivals.size(); ++i) {
         const RowRival &rival = m_face.rivals[i];
-        add(QStringLiteral("rival:%1").arg(rival.position), at.rivals[i].chip, rival.count.text(), rival.help, QAccessible::StaticText);
+        add(QStringLiteral("rival:") + rival.key, at.rivals[i].chip, rival.count.text(), rival.help, QAccessible::StaticText);
     }
     add(QStringLiteral("exact"), at.exact, m_face.exact.text(), QString(), QAccessible::StaticText);
     if (m_face.listing != ListingCellContent::Kind::missing)

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
@@ -170,13 +171,13 @@ KeywordRowFace keywordRowFace(const KeywordRowInput &input)
     face.demand = rowText(demandCellLabel(row.demand), uiFont(11.5), demandCellLabelMuted(row.demand) ? RDColor::muted : RDColor::secondary);
     face.demandHelp = plainToolTip(demandCellHelp(row.demand));
 
+    // A chip per rival in the order sent, each known by its App Store id; a repeated id gets a key of
+    // its own.
+    DistinctKeys rivalKeys;
     for (const OpportunityRow::Rival &rival : row.rivalsToBeat()) {
-        // A rival is its place on the results page; a place listed twice shows once.
-        if (std::any_of(face.rivals.begin(), face.rivals.end(), [&rival](const RowRival &chip) { return chip.position == rival.position; }))
-            continue;
         const bool big = rivalChipIsBig(rival);
         RowRival chip;
-        chip.position = rival.position;
+        chip.key = rivalKeys.take(QString::number(rival.appStoreId));
         chip.icon = oppIconUrl(rival.iconUrl);
         chip.count = rowText(compactRatingCount(rival.reviews), uiFont(11.5, big ? QFont::DemiBold : QFont::Normal), big ? RDColor::bad : RDColor::ink,
                              Qt::AlignLeft | Qt::AlignVCenter);

@@ -44,7 +44,7 @@ struct KeywordRowInput
 // A "to beat" chip: the rival's icon and ratings count on a pale capsule.
 struct RowRival
 {
-    qint64 position = 0;
+    QString key; // the rival's App Store id, distinct within the row
     std::optional<QUrl> icon;
     LineText count;
     QString help; // the chip's tooltip

@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Buttons.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/HeightEase.h"
@@ -137,18 +138,20 @@ void PostsList::setInput(const PostsListInput &input)
     m_none->setVisible(matching.empty());
 
     const std::size_t shown = state.showAll || matching.size() <= kPostsListTop ? matching.size() : kPostsListTop;
-    m_cardKeys.clear();
     m_cardData.clear();
+    // Two posts that share an id are two cards.
+    DistinctKeys keys;
     for (std::size_t i = 0; i < shown; ++i) {
         const Post &post = *matching[i];
         const QList<TrackedApp> apps = page.parts.empty() ? QList<TrackedApp>{} : postApps(post, page.parts, appIndex);
         PostCardData data = postCardData(post, model, input.findings->platformMedians, apps);
+        const QString key = keys.take(post.id);
         // A kept card takes its post's figures in place; a missing one is made by fillCards.
-        if (PostCard *card = m_cards.find(post.id))
+        if (PostCard *card = m_cards.find(key))
             card->setInput(data);
-        m_cardKeys.append(post.id);
-        m_cardData.insert(post.id, std::move(data));
+        m_cardData.insert(key, std::move(data));
     }
+    m_cardKeys = keys.list();
     const int before = m_grid->height();
     fillCards();
     m_grid->setVisible(!m_cardKeys.isEmpty());

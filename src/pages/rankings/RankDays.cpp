@@ -11,8 +11,8 @@ namespace velmora::rankings {
 
 std::optional<RankDayParts> rankDayParts(const QString &text)
 {
-    const std::optional<DayNumbers> numbers = readDayNumbers(text);
-    if (!numbers || numbers->month < 1 || numbers->month > 12 || !std::in_range<int>(numbers->year)
+    const std::optional<DayNumbers> numbers = readDayParts(text);
+    if (!numbers || !std::in_range<int>(numbers->year)
         || !std::in_range<int>(numbers->day))
         return std::nullopt;
     return RankDayParts { int(numbers->year), int(numbers->month), int(numbers->day) };

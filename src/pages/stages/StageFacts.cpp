@@ -10,10 +10,12 @@
 #include "service/CountryFlag.h"
 #include "service/TextTrim.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace velmora::stages {
 
@@ -53,6 +55,30 @@ QString plural(std::int64_t count, const QString &one, const QString &many)
 {
     return count == 1 ? one : many;
 }
+
+// Sums per country in the order each country first appears; a hash finds a country's sum, so a long
+// list of distinct codes costs linear time.
+template<class Value>
+class SumsByCountry
+{
+public:
+    template<class Add>
+    void add(const QString &country, Value value, Add sum)
+    {
+        const auto found = m_index.constFind(country);
+        if (found == m_index.cend()) {
+            m_index.insert(country, m_sums.size());
+            m_sums.append({ country, value });
+        } else {
+            m_sums[*found].second = sum(m_sums[*found].second, value);
+        }
+    }
+    const QList<std::pair<QString, Value>> &list() const { return m_sums; }
+
+private:
+    QHash<QString, qsizetype> m_index;
+    QList<std::pair<QString, Value>> m_sums;
+};
 
 // Largest first; equal keys keep their order.
 template<class Key>
@@ -141,25 +167,20 @@ std::optional<ChildFact> top10Fact(const StageInputs &in)
 
 std::optional<ChildFact> countriesFact(const StageInputs &in)
 {
-    QList<std::pair<QString, std::int64_t>> sums; // first-seen order
+    SumsByCountry<std::int64_t> sums;
     qsizetype rows = 0;
     for (const CountriesLite *lite : pageEntries(in, in.facts.countries)) {
         for (const CountriesLite::Row &row : lite->tracked) {
             ++rows;
-            auto found = std::find_if(sums.begin(), sums.end(), [&](const auto &pair) { return pair.first == row.country; });
-            if (found == sums.end()) {
-                sums.append({ row.country, 0 });
-                found = sums.end() - 1;
-            }
-            found->second = saturatedSum(found->second, row.top10.value_or(0));
+            sums.add(row.country, row.top10.value_or(0), [](std::int64_t a, std::int64_t b) { return saturatedSum(a, b); });
         }
     }
     if (rows == 0)
         return std::nullopt;
     ChildFact fact;
-    fact.number = grouped(sums.size());
-    fact.noun = plural(sums.size(), QStringLiteral("country tracked"), QStringLiteral("countries tracked"));
-    for (const auto &[country, top10] : largestFirst(sums).mid(0, 3))
+    fact.number = grouped(sums.list().size());
+    fact.noun = plural(sums.list().size(), QStringLiteral("country tracked"), QStringLiteral("countries tracked"));
+    for (const auto &[country, top10] : largestFirst(sums.list()).mid(0, 3))
         fact.chips << FactChip { countryFlag(country) + QLatin1Char(' ') + QString::number(top10) + QStringLiteral(" in top 10"), std::nullopt };
     return fact;
 }
@@ -284,7 +305,7 @@ std::optional<ChildFact> downloadsFact(const StageInputs &in)
 {
     double total = 0;
     double search = 0;
-    QList<std::pair<QString, double>> countries;
+    SumsByCountry<double> countries;
     const QString period = in.periodRaw();
     for (const StageDownloads *downloads : pageEntries(in, in.downloads)) {
         const StageDownloads::Window *window = downloads->window(period);
@@ -297,13 +318,8 @@ std::optional<ChildFact> downloadsFact(const StageInputs &in)
         }
         if (!window->countries)
             continue;
-        for (const StageDownloads::Country &country : window->countries->rows) {
-            auto found = std::find_if(countries.begin(), countries.end(), [&](const auto &pair) { return pair.first == country.country; });
-            if (found == countries.end())
-                countries.append({ country.country, country.downloads });
-            else
-                found->second += country.downloads;
-        }
+        for (const StageDownloads::Country &country : window->countries->rows)
+            countries.add(country.country, country.downloads, std::plus<double>());
     }
     if (!(total > 0))
         return std::nullopt;
@@ -311,7 +327,7 @@ std::optional<ChildFact> downloadsFact(const StageInputs &in)
     fact.meter = search / total;
     fact.number = percentText(fact.meter);
     fact.noun = QStringLiteral("of downloads from search");
-    for (const auto &[country, downloads] : largestFirst(countries).mid(0, 3)) {
+    for (const auto &[country, downloads] : largestFirst(countries.list()).mid(0, 3)) {
         // Plain digits, the fraction dropped; a sum beyond the whole numbers reads as a dash.
         const auto whole = std::isfinite(downloads) ? roundedWhole(std::trunc(downloads)) : std::nullopt;
         const QString count = whole ? plainIntegerText(*whole) : text::dash;

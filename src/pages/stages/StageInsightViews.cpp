@@ -338,7 +338,7 @@ DaySevenCard::DaySevenCard(const QList<DaySevenRow> &rows, const std::optional<Q
 
 void DaySevenCard::setInput(const QList<DaySevenRow> &rows, const std::optional<QString> &since)
 {
-    m_header->setInput({std::nullopt, QStringLiteral("Day 7 by source"), QStringLiteral("New devices since ") + (since ? dayText(*since) : text::dash)});
+    m_header->setInput({std::nullopt, QStringLiteral("Day 7 by source"), QStringLiteral("New devices since ") + (since ? shortDayLabel(*since) : text::dash)});
     double scale = 0.0001;
     for (const DaySevenRow &row : rows) {
         if (row.rate)

@@ -157,7 +157,7 @@ std::optional<StageInsight> stepMoved(const StageInputs &in, const QList<MonthCo
     if (step->best) {
         detail += QStringLiteral(" Best ") + overview::formatStepRate(step->unit, *step->best);
         if (step->bestEnds)
-            detail += QStringLiteral(", to ") + dayText(*step->bestEnds);
+            detail += QStringLiteral(", to ") + shortDayLabel(*step->bestEnds);
         detail += QLatin1Char('.');
     }
     card.detail = detail;
@@ -260,7 +260,7 @@ std::optional<StageInsight> conversionInsight(const StageInputs &in)
     if (step->best) {
         QString best = QStringLiteral("Best ") + *step->best;
         if (step->bestEnds)
-            best += QStringLiteral(", 30 days to ") + dayText(*step->bestEnds);
+            best += QStringLiteral(", 30 days to ") + shortDayLabel(*step->bestEnds);
         parts << best;
     }
     return plainInsight(step->focus ? InsightKind::bad : InsightKind::neutral, QStringLiteral("Vs your best"), QStringLiteral("Conversion ") + *step->rate,
@@ -272,8 +272,8 @@ std::optional<StageInsight> usingInsight(const OverviewFunnelModel::Row *row)
     if (!row || !row->using_)
         return std::nullopt;
     const overview::HomeFunnel::Using &using_ = *row->using_;
-    const QString detail = roundedPlain(using_.devices) + QStringLiteral(" opted-in devices ") + dayText(using_.from) + QStringLiteral(" to ")
-        + dayText(using_.to) + QStringLiteral(", ") + roundedPlain(using_.optIn * 100) + QStringLiteral("% of installs opt in");
+    const QString detail = roundedPlain(using_.devices) + QStringLiteral(" opted-in devices ") + shortDayLabel(using_.from) + QStringLiteral(" to ")
+        + shortDayLabel(using_.to) + QStringLiteral(", ") + roundedPlain(using_.optIn * 100) + QStringLiteral("% of installs opt in");
     return plainInsight(InsightKind::neutral, QStringLiteral("Using it now"), QStringLiteral("~") + overview::formatCompactCount(using_.people) + QStringLiteral(" people"),
                         detail);
 }

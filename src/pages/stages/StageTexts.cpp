@@ -33,8 +33,8 @@ QString stagePeriodLabel(const StageInputs &in)
     const overview::Funnel *funnel = periodServerFunnel(in.dashboard);
     if (!funnel || in.period == OverviewPeriod::all)
         return overviewPeriodTitle(in.period);
-    return overviewPeriodTitle(in.period) + QStringLiteral(" \u00B7 ") + dayText(funnel->from) + QStringLiteral(" to ")
-        + dayText(funnel->to);
+    return overviewPeriodTitle(in.period) + QStringLiteral(" \u00B7 ") + shortDayLabel(funnel->from) + QStringLiteral(" to ")
+        + shortDayLabel(funnel->to);
 }
 
 QString stageRowValueText(const OverviewFunnelModel::Row &row)
@@ -193,10 +193,10 @@ QList<DataSourceItem> stageDataSources(const StageInputs &in, const QDateTime &n
     if (in.stage == FunnelStep::posts)
         items.append({ QStringLiteral("Posts you logged"), QStringLiteral("megaphone"), QStringLiteral("Views by day"), true });
     if (in.stage == FunnelStep::impressions) {
-        const QString line = QStringLiteral("This ") + machineNoun() + (latestRanks ? QStringLiteral(" \u00B7 ") + dayText(*latestRanks) : QString());
+        const QString line = QStringLiteral("This ") + machineNoun() + (latestRanks ? QStringLiteral(" \u00B7 ") + shortDayLabel(*latestRanks) : QString());
         items.append({ QStringLiteral("Rank checks"), QStringLiteral("trophy"), line, isWithinDays(latestRanks, 2, now) });
     }
-    const QString line = latestStore ? QStringLiteral("Daily numbers \u00B7 ") + dayText(*latestStore) : QStringLiteral("Daily numbers");
+    const QString line = latestStore ? QStringLiteral("Daily numbers \u00B7 ") + shortDayLabel(*latestStore) : QStringLiteral("Daily numbers");
     items.append({ QStringLiteral("App Store Connect"), QStringLiteral("chart.bar"), line, isWithinDays(latestStore, 4, now) });
     return items;
 }

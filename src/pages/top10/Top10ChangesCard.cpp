@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/ShowMoreButton.h"
 #include "design/Symbols.h"
@@ -153,17 +154,15 @@ public:
         m_count->setText(plainIntegerText(std::int64_t(moves.size())));
         m_none->setVisible(moves.empty());
         const qsizetype shown = showAll ? qsizetype(moves.size()) : std::min<qsizetype>(kTop10ShownMoves, qsizetype(moves.size()));
-        QStringList keys;
+        DistinctKeys keys;
         for (qsizetype i = 0; i < shown; ++i) {
             const Top10Move &move = moves[std::size_t(i)];
-            if (keys.contains(move.id()))
-                continue;
+            const bool first = keys.size() == 0;
             const std::optional<TrackedApp> app = top10AppOf(apps, move.appId);
-            Top10MoveRow *row = m_rows.ensure(move.id(), [this] { return new Top10MoveRow(this); });
-            row->setInput({move, m_entered, app ? std::optional<AppIdentity>(appIdentity(*app)) : std::nullopt, icons, keys.isEmpty()});
-            keys.append(move.id());
+            Top10MoveRow *row = m_rows.ensure(keys.take(move.id()), [this] { return new Top10MoveRow(this); });
+            row->setInput({move, m_entered, app ? std::optional<AppIdentity>(appIdentity(*app)) : std::nullopt, icons, first});
         }
-        m_rows.reconcile(keys);
+        m_rows.reconcile(keys.list());
     }
 
     QList<Top10MoveRow *> rows() const { return m_rows.widgets(); }

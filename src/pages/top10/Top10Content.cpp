@@ -2,6 +2,7 @@
 
 #include "design/CapsuleTag.h"
 #include "design/CrossFade.h"
+#include "design/DistinctKey.h"
 #include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/MotionCurve.h"
@@ -258,25 +259,22 @@ public:
     {
         m_layout = layout;
         setFixedSize(int(std::ceil(layout.size.width())), int(std::ceil(layout.size.height())));
-        // One header per release column, kept by the column's id, so a header whose details are open
-        // stays while columns come and go around it.
+        // One header per release column, kept by the column's id (a repeated id still gets a header of
+        // its own), so a header whose details are open stays while columns come and go around it.
         const QList<ReleaseColumn> &columns = m_owner->model().columns();
-        QStringList keys;
+        DistinctKeys keys;
         for (qsizetype j = 0; j < columns.size(); ++j) {
             const ReleaseColumn &column = columns.at(j);
             const bool latest = j == columns.size() - 1;
-            if (keys.contains(column.id()))
-                continue;
             const ColumnHeader::Input input { column, latest };
-            ColumnHeader *header = m_headers.ensure(column.id(), [&] { return new ColumnHeader(input, this); });
+            ColumnHeader *header = m_headers.ensure(keys.take(column.id()), [&] { return new ColumnHeader(input, this); });
             header->setInput(input);
             const QRect place(int(layout.columnLeft[std::size_t(j)]), 0, int(layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
             if (header->geometry() != place)
                 header->setGeometry(place);
             header->show();
-            keys.append(column.id());
         }
-        m_headers.reconcile(keys);
+        m_headers.reconcile(keys.list());
         update();
     }
 

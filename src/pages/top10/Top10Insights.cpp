@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/Bars.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
@@ -29,11 +30,9 @@ public:
 
     void setInput(const std::vector<Top10Bar> &bars, const QHash<QString, AppIdentity> &apps, bool several)
     {
-        QStringList keys;
+        DistinctKeys keys;
         for (const Top10Bar &bar : bars) {
-            const QString key = bar.appId.value_or(QString()) + u'|' + bar.label + u'|' + (several ? u'+' : u'-');
-            if (keys.contains(key))
-                continue;
+            const QString key = keys.take(partsKey({ bar.appId.value_or(QString()), bar.label, several ? u"+" : u"-" }));
             MiniBarRow *row = m_bars.ensure(key, [&] {
                 auto *leading = new QWidget;
                 auto *line = new QHBoxLayout(leading);
@@ -47,10 +46,9 @@ public:
                 return new MiniBarRow(bar.share, RDColor::accent, bar.value, RDColor::ink, 150, leading, this);
             });
             row->setInput({bar.share, RDColor::accent, bar.value, RDColor::ink});
-            keys.append(key);
         }
-        m_bars.reconcile(keys);
-        setVisible(!keys.isEmpty());
+        m_bars.reconcile(keys.list());
+        setVisible(keys.size() > 0);
     }
 
 private:

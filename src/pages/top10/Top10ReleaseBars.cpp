@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/TextFormat.h"
@@ -38,19 +39,17 @@ public:
             m_fed = true;
             m_bars.setPlacer(boxPlacer(m_stack, m_name ? 1 : 0));
         }
-        QStringList keys;
+        // Two releases may read alike ("Change · Mar 5"): each keeps a bar of its own.
+        DistinctKeys keys;
         for (std::size_t i = 0; i < row.bars.size(); ++i) {
             const auto &[label, count] = row.bars[i];
-            if (keys.contains(label))
-                continue;
             const MiniBarRow::Input bar{double(count) / double(scale), i + 1 == row.bars.size() ? RDColor::accent : RDColor::accent.withAlpha(0.45),
                                         groupedIntegerText(count), RDColor::ink};
-            m_bars.ensure(label, [&] {
+            m_bars.ensure(keys.take(label), [&] {
                 return new MiniBarRow(bar.share, bar.fill, bar.value, bar.valueColour, 120, new TextLabel(label, uiFont(12), RDColor::ink), this);
             })->setInput(bar);
-            keys.append(label);
         }
-        m_bars.reconcile(keys);
+        m_bars.reconcile(keys.list());
     }
 
 private:
@@ -78,14 +77,10 @@ void Top10ReleaseBars::setInput(const Input &input)
         return;
     m_fed = true;
     m_input = input;
-    QStringList keys;
-    for (const ReleaseBarsRow &row : input.rows) {
-        if (keys.contains(row.app.id))
-            continue;
-        m_columns.ensure(row.app.id, [this] { return new Top10ReleaseBarsColumn(this); })->setInput(row, input.scale, input.several);
-        keys.append(row.app.id);
-    }
-    m_columns.reconcile(keys);
+    DistinctKeys keys;
+    for (const ReleaseBarsRow &row : input.rows)
+        m_columns.ensure(keys.take(row.app.id), [this] { return new Top10ReleaseBarsColumn(this); })->setInput(row, input.scale, input.several);
+    m_columns.reconcile(keys.list());
     auto *row = static_cast<QBoxLayout *>(contentLayout()->itemAt(contentLayout()->count() - 1)->layout());
     for (Top10ReleaseBarsColumn *column : m_columns.widgets())
         row->setStretchFactor(column, 1);

@@ -1,5 +1,6 @@
 #include "pages/usage/UsageData.h"
 
+#include "design/DistinctKey.h"
 #include "design/TextFormat.h"
 
 #include <QSet>
@@ -287,9 +288,9 @@ UsageData UsageData::merged(const std::vector<std::pair<QString, UsageData>> &pa
     out.retention = mergeRetention(retention);
     out.effects = usageSortedBy(std::move(out.effects), &UsageEffect::date, true);
     out.releases = usageSortedBy(
-        usageFirstOfEachKey(releases, [](const UsageRelease &r) -> QString { return r.date + QLatin1Char('|') + r.version; }),
+        usageFirstOfEachKey(releases, [](const UsageRelease &r) -> QString { return partsKey({ r.date, r.version }); }),
         &UsageRelease::date, false);
-    out.posts = usageFirstOfEachKey(out.posts, [](const UsagePost &p) -> QString { return p.date + QLatin1Char('|') + p.title; });
+    out.posts = usageFirstOfEachKey(out.posts, [](const UsagePost &p) -> QString { return partsKey({ p.date, p.title }); });
     out.optInShare = weightedMean(optIn);
     return out;
 }

@@ -62,7 +62,7 @@ VsBestCard vsBestCard(const overview::HomeFunnel &funnel)
         QString detail = lowest->rate.value_or(QStringLiteral("None yet")) + QStringLiteral(" now, ")
             + lowest->best.value_or(QStringLiteral("none")) + QStringLiteral(" at best");
         if (lowest->bestEnds)
-            detail += QStringLiteral(", 30 days to ") + dayText(*lowest->bestEnds);
+            detail += QStringLiteral(", 30 days to ") + shortDayLabel(*lowest->bestEnds);
         card.detail = detail + QLatin1Char('.');
     }
     for (const Step &step : funnel.steps) {
@@ -193,7 +193,7 @@ QString releaseCountsText(const overview::OverviewData::Verdict &verdict)
 QString releaseTop10Text(const overview::OverviewData::Verdict &verdict, const QString &shippedOn)
 {
     return QStringLiteral("Top 10: ") + QString::number(verdict.top10Before) + QStringLiteral(" before, ")
-        + QString::number(verdict.top10After) + QStringLiteral(" after. Shipped ") + dayText(shippedOn) + QLatin1Char('.');
+        + QString::number(verdict.top10After) + QStringLiteral(" after. Shipped ") + shortDayLabel(shippedOn) + QLatin1Char('.');
 }
 
 ReleaseCardTexts releaseCardTexts(const AppOverviewData::Version &version, const std::optional<AppOverviewData::Ship> &ship,
@@ -213,7 +213,7 @@ ReleaseCardTexts releaseCardTexts(const AppOverviewData::Version &version, const
         texts.line1 = ship->release.title;
         texts.line2 = ship->release.text;
     } else {
-        texts.line1 = QStringLiteral("Version ") + version.version + QStringLiteral(", ") + dayText(version.on);
+        texts.line1 = QStringLiteral("Version ") + version.version + QStringLiteral(", ") + shortDayLabel(version.on);
     }
     return texts;
 }
@@ -343,7 +343,7 @@ std::optional<QString> ranksChangeHelp(const AppOverviewData::Top10 &top10)
     if (top10.against)
         return top10.against;
     if (top10.since)
-        return QStringLiteral("since ") + dayText(*top10.since);
+        return QStringLiteral("since ") + shortDayLabel(*top10.since);
     return std::nullopt;
 }
 
@@ -351,10 +351,10 @@ QList<DataSourceItem> dataSources(const AppOverviewData &data, OverviewPeriod pe
 {
     QList<DataSourceItem> items;
     items.append({ QStringLiteral("App Store Connect"), QStringLiteral("chart.bar"),
-                   data.storeTo ? QStringLiteral("Analytics and sales · to ") + dayText(*data.storeTo) : QStringLiteral("Not synced yet"),
+                   data.storeTo ? QStringLiteral("Analytics and sales · to ") + shortDayLabel(*data.storeTo) : QStringLiteral("Not synced yet"),
                    isWithinDays(data.storeTo, 4, now) });
     items.append({ QStringLiteral("Rank checks"), QStringLiteral("list.number"),
-                   data.ranksTo ? QStringLiteral("Daily · to ") + dayText(*data.ranksTo) : QStringLiteral("No checks yet"),
+                   data.ranksTo ? QStringLiteral("Daily · to ") + shortDayLabel(*data.ranksTo) : QStringLiteral("No checks yet"),
                    isWithinDays(data.ranksTo, 2, now) });
     if (data.ship) {
         items.append({ QStringLiteral("Posts"), QStringLiteral("megaphone"),

@@ -2,6 +2,7 @@
 
 #include "design/TextFormat.h"
 #include "pages/shared/overview/OverviewTexts.h"
+#include "service/DayStrings.h"
 
 #include <algorithm>
 #include <array>
@@ -235,13 +236,13 @@ std::optional<ToneText> glanceChange(std::optional<double> value, std::optional<
 QString glanceWeekday(const QString &day)
 {
     static const std::array<const char *, 7> names { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    const auto numbers = dayNumbers(day);
+    const auto numbers = readDayNumbers(day);
     if (!numbers)
         return {};
-    const qint64 monthIndex = numbers->at(1) - 1;
-    const qint64 year = numbers->at(0) + floorDiv(monthIndex, 12);
+    const qint64 monthIndex = numbers->month - 1;
+    const qint64 year = numbers->year + floorDiv(monthIndex, 12);
     const qint64 month = monthIndex - floorDiv(monthIndex, 12) * 12 + 1;
-    const qint64 days = daysSinceEpoch(year, month, numbers->at(2));
+    const qint64 days = daysSinceEpoch(year, month, numbers->day);
     // 1970-01-01 was a Thursday.
     const qint64 weekday = ((days + 4) % 7 + 7) % 7;
     return QLatin1String(names.at(std::size_t(weekday)));

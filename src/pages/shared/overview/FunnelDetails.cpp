@@ -315,9 +315,9 @@ void StageDetail::showRow()
         input.now = row.daily;
         input.color = funnelStepColor(row.step);
         if (row.dailyBefore.isEmpty() && row.dailyFrom)
-            input.firstDate = dayText(*row.dailyFrom);
+            input.firstDate = shortDayLabel(*row.dailyFrom);
         if (row.dailyTo)
-            input.lastDate = dayText(*row.dailyTo);
+            input.lastDate = shortDayLabel(*row.dailyTo);
         input.height = 80;
         m_daily->setInput(std::move(input));
     }
@@ -429,7 +429,7 @@ void ChipDetail::showChip()
         if (step.best) {
             best = QStringLiteral("Best ") + *step.best;
             if (step.bestEnds)
-                best += QStringLiteral(", 30 days to ") + dayText(*step.bestEnds);
+                best += QStringLiteral(", 30 days to ") + shortDayLabel(*step.bestEnds);
         }
         m_stepBest->setText(best);
         m_stepBest->setVisible(step.best.has_value());

@@ -71,7 +71,7 @@ QString usingSentence(const overview::HomeFunnel::Using &usingWeek)
     const auto devices = roundedWhole(usingWeek.devices);
     const auto percent = roundedWhole(usingWeek.optIn * 100.0);
     return (devices ? plainIntegerText(*devices) : text::dash) + QStringLiteral(" opted-in devices ")
-        + dayText(usingWeek.from) + QStringLiteral(" to ") + dayText(usingWeek.to) + QStringLiteral(", and ")
+        + shortDayLabel(usingWeek.from) + QStringLiteral(" to ") + shortDayLabel(usingWeek.to) + QStringLiteral(", and ")
         + (percent ? plainIntegerText(*percent) : text::dash) + QStringLiteral("% of installs opt in");
 }
 

@@ -60,7 +60,7 @@ public:
         wordsRow->addStretch(1);
         layout->addWidget(m_words, 1);
         layout->addSpacing(8);
-        auto *day = new TextLabel(dayText(milestone.date), uiFont(12), RDColor::muted, this);
+        auto *day = new TextLabel(shortDayLabel(milestone.date), uiFont(12), RDColor::muted, this);
         day->setKeepsIdealWidth(true);
         layout->addWidget(day);
     }

@@ -125,7 +125,7 @@ QString moneyEndLabel(const QString &id)
         const int month = id.right(2).toInt(&ok);
         return monthAbbreviation(ok ? month : 1);
     }
-    return dayText(id);
+    return shortDayLabel(id);
 }
 
 QList<MoneyBar> moneyBars(const OverviewMoney &money, OverviewPeriod period)

@@ -22,10 +22,10 @@ QList<QString> dayStringsFrom(const QDateTime &start, qsizetype lo, qsizetype hi
 QString quarterWindowLabel(const QString &first, const QString &last)
 {
     if (first.left(7) != last.left(7))
-        return dayText(first) + QStringLiteral(" to ") + dayText(last);
+        return shortDayLabel(first) + QStringLiteral(" to ") + shortDayLabel(last);
     bool ok = false;
     const int day = QStringView(last).right(2).toInt(&ok);
-    return dayText(first) + QStringLiteral(" to ") + QString::number(ok ? day : 0);
+    return shortDayLabel(first) + QStringLiteral(" to ") + QString::number(ok ? day : 0);
 }
 
 bool comparesWithWindowBefore(OverviewPeriod period)
@@ -132,7 +132,7 @@ std::optional<OverTimeMetric> weeklyMetric(const FunnelSeries &series, const QDa
     metric.step = FunnelStep::retained;
     metric.weekly = true;
     for (const FunnelSeries::Week &week : chosen)
-        metric.points.append({week.start, QStringLiteral("Week of ") + dayText(week.start), week.people, {}, {}});
+        metric.points.append({week.start, QStringLiteral("Week of ") + shortDayLabel(week.start), week.people, {}, {}});
     metric.total = chosen.last().people;
     if (chosen.size() > 1)
         metric.before = chosen.at(chosen.size() - 2).people;
@@ -163,13 +163,13 @@ QList<OverTimeBucket> OverTimeModel::buckets(const QDateTime &start, qsizetype l
     case OverviewPeriod::month:
         out.reserve(hi - lo);
         for (qsizetype i = lo; i < hi; ++i)
-            out.append({day(i), dayText(day(i)), i, i + 1});
+            out.append({day(i), shortDayLabel(day(i)), i, i + 1});
         return out;
     case OverviewPeriod::quarter: {
         qsizetype end = hi;
         for (;;) {
             const qsizetype first = std::max(lo, end - 7);
-            const QString label = first == end - 1 ? dayText(day(first)) : quarterWindowLabel(day(first), day(end - 1));
+            const QString label = first == end - 1 ? shortDayLabel(day(first)) : quarterWindowLabel(day(first), day(end - 1));
             out.prepend({day(first), label, first, end});
             const bool more = end - 7 > lo;
             end = first;

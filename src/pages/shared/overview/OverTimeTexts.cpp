@@ -64,7 +64,7 @@ QString pointText(const OverTimeMetric &metric, const OverTimeMetric::Point &poi
 QString edgeLabel(const QString &id)
 {
     if (id.size() != 7)
-        return dayText(id);
+        return shortDayLabel(id);
     static const std::array<const char *, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     bool ok = false;

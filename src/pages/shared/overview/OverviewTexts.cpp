@@ -1,6 +1,7 @@
 #include "pages/shared/overview/OverviewTexts.h"
 
 #include "design/TextFormat.h"
+#include "service/DayStrings.h"
 
 #include <QStringList>
 
@@ -26,22 +27,6 @@ std::optional<QString> groupedWhole(double value)
 QString withSuffix(const std::optional<QString> &number, QLatin1String suffix)
 {
     return number ? *number + suffix : text::dash;
-}
-
-// At most ten characters reach here, so the value always fits.
-std::optional<qint64> dayPiece(QStringView piece)
-{
-    if (piece.startsWith(QLatin1Char('+')))
-        piece = piece.mid(1);
-    if (piece.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (QChar c : piece) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
 }
 
 } // namespace
@@ -90,27 +75,15 @@ QString formatStepRate(const QString &unit, std::optional<double> rate)
     return withSuffix(localeDecimalText(v, 1, 1), QLatin1String("%"));
 }
 
-std::optional<std::array<qint64, 3>> dayNumbers(QStringView day)
-{
-    QList<qint64> numbers;
-    for (QStringView piece : day.left(10).split(QLatin1Char('-'), Qt::SkipEmptyParts)) {
-        if (const auto number = dayPiece(piece))
-            numbers.append(*number);
-    }
-    if (numbers.size() != 3)
-        return std::nullopt;
-    return std::array<qint64, 3> { numbers.at(0), numbers.at(1), numbers.at(2) };
-}
-
 std::optional<DayParts> dayParts(const std::optional<QString> &day)
 {
     if (!day || day->size() < 10)
         return std::nullopt;
-    const auto numbers = dayNumbers(*day);
-    if (!numbers || numbers->at(1) < 1 || numbers->at(1) > 12)
+    const std::optional<DayNumbers> parts = readDayParts(*day);
+    if (!parts)
         return std::nullopt;
-    // Three pieces leave at most eight digits to any one of them.
-    return DayParts { int(numbers->at(0)), int(numbers->at(1)), int(numbers->at(2)) };
+    // Three pieces in ten characters leave at most eight digits to any one of them.
+    return DayParts { int(parts->year), int(parts->month), int(parts->day) };
 }
 
 QString monthAbbreviation(int month)

@@ -32,10 +32,6 @@ struct DayParts
 // is checked (1 to 12): the service's day texts are labels, not dates to validate.
 std::optional<DayParts> dayParts(const std::optional<QString> &day);
 
-// The three numbers of the first ten characters of a day text split at "-" (empty and non-numeric
-// pieces dropped); none unless exactly three remain. Nothing is checked against a range.
-std::optional<std::array<qint64, 3>> dayNumbers(QStringView day);
-
 // "Jan" … "Dec" whatever the locale; months outside 1 to 12 are clamped.
 QString monthAbbreviation(int month);
 

@@ -51,19 +51,19 @@ QString segmentLabel(qint64 daysBack)
 
 QString segmentTooltip(const DayGlance &day)
 {
-    return day.dayLabel() + QStringLiteral(", ") + glanceWeekday(day.date) + QLatin1Char(' ') + dayText(day.date);
+    return day.dayLabel() + QStringLiteral(", ") + glanceWeekday(day.date) + QLatin1Char(' ') + shortDayLabel(day.date);
 }
 
 QString dateLine(const DayGlance &day)
 {
     const QString weekday = glanceWeekday(day.date);
-    return weekday + QStringLiteral(", ") + dayText(day.date) + QStringLiteral(" \u00B7 vs last ") + weekday;
+    return weekday + QStringLiteral(", ") + shortDayLabel(day.date) + QStringLiteral(" \u00B7 vs last ") + weekday;
 }
 
 QString detailTitle(const DayGlance &day)
 {
-    return glanceWeekday(day.date) + QStringLiteral(", ") + dayText(day.date) + QStringLiteral(" vs ")
-        + dayText(day.against);
+    return glanceWeekday(day.date) + QStringLiteral(", ") + shortDayLabel(day.date) + QStringLiteral(" vs ")
+        + shortDayLabel(day.against);
 }
 
 QString cardTooltip(const DayGlance &day)
@@ -90,7 +90,7 @@ QString spokenSummary(const DayGlance &day)
             spoken += QStringLiteral(", ") + change->text;
         metrics.append(spoken);
     }
-    return day.dayLabel() + QStringLiteral(", ") + dayText(day.date) + QStringLiteral(": ")
+    return day.dayLabel() + QStringLiteral(", ") + shortDayLabel(day.date) + QStringLiteral(": ")
         + metrics.join(QStringLiteral("; "));
 }
 

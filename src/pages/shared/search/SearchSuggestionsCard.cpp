@@ -3,6 +3,7 @@
 #include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -359,19 +360,17 @@ void SearchSuggestionsCard::render()
     m_grid->setVisible(m_data && !m_data->reports.isEmpty());
     m_input->setVisible(m_data.has_value());
 
-    QStringList keys;
+    // Each report counts towards the limit, so each is shown, a repeated id too.
+    DistinctKeys keys;
     if (m_data) {
         for (const SuggestionsPayload::Report &report : suggestions::sortedReports(*m_data)) {
-            if (keys.contains(report.id))
-                continue;
-            ReportCell *cell = m_cells.ensure(report.id, [this] {
+            ReportCell *cell = m_cells.ensure(keys.take(report.id), [this] {
                 return new ReportCell([this](const SuggestionsPayload::Report &gone) { unwatch(gone); }, m_grid);
             });
             cell->setInput(report, m_data->home, m_pending > 0);
-            keys.append(report.id);
         }
     }
-    m_cells.reconcile(keys);
+    m_cells.reconcile(keys.list());
     renderInputRow();
 }
 
