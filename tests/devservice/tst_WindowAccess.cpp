@@ -31,10 +31,8 @@ const QList<std::pair<QString, QString>> kStillToFix {
     { QStringLiteral("no focus ring"), QStringLiteral("QPushButton#editKeywords") },
     { QStringLiteral("no focus ring"), QStringLiteral("velmora::recommendations::OptionCard") },
     { QStringLiteral("no focus ring"), QStringLiteral("velmora::top10::ColumnHeader") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::PickButton") }, // the paying timeline's chips
     { QStringLiteral("no focus ring"), QStringLiteral("velmora::competitors::OpenButton") },
     { QStringLiteral("no focus ring"), QStringLiteral("velmora::competitors::RivalMoreButton") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::overview::DaySegment") },
     { QStringLiteral("no focus ring"), QStringLiteral("velmora::ratings::ByCountryRowButton") },
     { QStringLiteral("Tab goes up"), QStringLiteral("QToolButton#stopWatching") },
     { QStringLiteral("Tab goes up"), QStringLiteral("QAbstractButton#bandsRow") }, // Rankings' bands after its chips
