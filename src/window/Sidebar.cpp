@@ -5,13 +5,13 @@
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
+#include "design/PressableAccessible.h"
 #include "design/SlimScrollBar.h"
 #include "design/Symbols.h"
 #include "design/WidgetColours.h"
 #include "window/StageViews.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -55,11 +55,11 @@ std::optional<bool> sidebarItemOn(const QObject *item)
 
 // A row, stage header or tile as assistive tools read it: pressable, marked selected while it is on,
 // and focused while it is the item the keyboard is on. A stage header is also a heading.
-class SidebarItemAccessible final : public QAccessibleWidget
+class SidebarItemAccessible final : public PressableAccessible
 {
 public:
     explicit SidebarItemAccessible(QAbstractButton *item)
-        : QAccessibleWidget(item, qobject_cast<StageHeader *>(item) ? QAccessible::Heading : QAccessible::Button)
+        : PressableAccessible(item, qobject_cast<StageHeader *>(item) ? QAccessible::Heading : QAccessible::Button)
     {
     }
 
@@ -74,16 +74,6 @@ public:
             sidebar = qobject_cast<const Sidebar *>(at);
         state.focused = sidebar && sidebar->keyboardItem() == widget();
         return state;
-    }
-
-    QStringList actionNames() const override { return QStringList { pressAction() } + QAccessibleWidget::actionNames(); }
-
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            static_cast<QAbstractButton *>(widget())->click();
-        else
-            QAccessibleWidget::doAction(action);
     }
 };
 
