@@ -6,11 +6,11 @@
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
+#include "design/PressableAccessible.h"
 #include "design/SelectableText.h"
 #include "design/Symbols.h"
 #include "design/TopColumnLayout.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEasingCurve>
 #include <QLabel>
@@ -93,10 +93,10 @@ constexpr char kNamedByShownTexts[] = "velmoraNamedByShownTexts";
 
 // A button made of child widgets is one button to assistive tools, named (when no name was given) by
 // the texts it shows, as a sighted user reads it, or by its tooltip; it presses as a click does.
-class CardButtonAccessible final : public QAccessibleWidget
+class CardButtonAccessible final : public PressableAccessible
 {
 public:
-    explicit CardButtonAccessible(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::Button) { }
+    explicit CardButtonAccessible(QAbstractButton *button) : PressableAccessible(button, QAccessible::Button) { }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -107,15 +107,6 @@ public:
         collectShownTexts(const_cast<CardButtonAccessible *>(this), shown, 0);
         text = shown.join(QStringLiteral(", "));
         return text.isEmpty() ? QAccessibleWidget::text(QAccessible::Description) : text;
-    }
-
-    QStringList actionNames() const override { return QStringList { pressAction() } + QAccessibleWidget::actionNames(); }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            static_cast<QAbstractButton *>(widget())->click();
-        else
-            QAccessibleWidget::doAction(action);
     }
 };
 

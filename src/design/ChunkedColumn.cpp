@@ -1,4 +1,5 @@
 #include "design/ChunkedColumn.h"
+#include "design/TabOrder.h"
 
 #include "design/Palette.h"
 
@@ -94,6 +95,7 @@ void ChunkedColumn::place(const QList<QWidget *> &ordered)
 {
     m_madeSincePlaced = 0;
     const qsizetype needed = (ordered.size() + kRowsPerChunk - 1) / kRowsPerChunk;
+    bool moved = false;
     for (qsizetype c = 0; c < needed; ++c) {
         QWidget *chunk = chunkAt(c);
         QLayout *rows = chunk->layout();
@@ -103,6 +105,7 @@ void ChunkedColumn::place(const QList<QWidget *> &ordered)
             placed = rows->itemAt(int(i))->widget() == slice.at(i);
         if (placed)
             continue;
+        moved = true;
         // Rows that belong to a later chunk now are taken over by it below, as they stay keyed.
         while (QLayoutItem *item = rows->takeAt(0))
             delete item;
@@ -120,6 +123,8 @@ void ChunkedColumn::place(const QList<QWidget *> &ordered)
     // Chunks past the last row are empty: their rows left or moved up.
     while (m_chunks.size() > needed)
         retireWidget(m_chunks.takeLast());
+    if (moved)
+        orderTabStops(ordered);
 }
 
 } // namespace velmora

@@ -1,8 +1,11 @@
 #include "design/KeyedColumn.h"
+#include "design/TabOrder.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHash>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -19,11 +22,62 @@ void retireWidget(QWidget *widget)
 
 namespace {
 
+bool isTabStop(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The index in `ordered` of the widget that is or holds `widget`, else -1.
+qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QWidget *widget)
+{
+    for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        if (const auto found = indexOf.constFind(at); found != indexOf.cend())
+            return *found;
+    }
+    return -1;
+}
+
+} // namespace
+
+void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
+{
+    if (ordered.isEmpty())
+        return;
+    QHash<const QWidget *, qsizetype> indexOf;
+    indexOf.reserve(ordered.size());
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        indexOf.insert(ordered.at(i), i);
+    // One walk round the window's focus chain finds every stop inside the widgets, in its present order.
+    QWidget *start = ordered.first();
+    QList<std::pair<qsizetype, QWidget *>> stops;
+    QWidget *last = nullptr;
+    QWidget *at = start;
+    do {
+        if (isTabStop(at)) {
+            if (const qsizetype index = holderIndex(indexOf, at); index >= 0)
+                stops.append({ index, at });
+            else if (after && (at == after || after->isAncestorOf(at)))
+                last = at;
+        }
+        at = at->nextInFocusChain();
+    } while (at && at != start);
+    std::stable_sort(stops.begin(), stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QWidget *previous = last;
+    for (const auto &[index, stop] : std::as_const(stops)) {
+        if (previous)
+            QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
+namespace {
+
 // Leaves the widgets where they are when `at(i)` already holds the i-th of them; else takes them all out
 // of `layout` and puts each back with `put(i, widget)`, raised so that assistive tools read them in
 // order. `fits` says whether the layout has room for them where `at` looks.
+// `before` is the widget the layout shows ahead of them, whose Tab stops come first.
 template<class At, class Put>
-void placeInOrder(QLayout *layout, const QList<QWidget *> &ordered, bool fits, At at, Put put)
+void placeInOrder(QLayout *layout, const QList<QWidget *> &ordered, bool fits, At at, Put put, QWidget *before = nullptr)
 {
     bool placed = fits;
     for (qsizetype i = 0; placed && i < ordered.size(); ++i) {
@@ -38,6 +92,17 @@ void placeInOrder(QLayout *layout, const QList<QWidget *> &ordered, bool fits, A
         put(i, ordered.at(i));
         ordered.at(i)->raise();
     }
+    orderTabStops(ordered, before);
+}
+
+// The widget the layout holds at the last place before `index`, if any.
+QWidget *widgetBefore(QLayout *layout, int index)
+{
+    for (int i = std::min(index, layout->count()) - 1; i >= 0; --i) {
+        if (QWidget *widget = layout->itemAt(i)->widget())
+            return widget;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -50,7 +115,8 @@ WidgetPlacer boxPlacer(QBoxLayout *layout, int first, int stretch, Qt::Alignment
         placeInOrder(
             layout, ordered, layout->count() >= first + ordered.size(),
             [&](qsizetype i) { return layout->itemAt(first + int(i)); },
-            [&](qsizetype i, QWidget *widget) { layout->insertWidget(first + int(i), widget, stretch, alignment); });
+            [&](qsizetype i, QWidget *widget) { layout->insertWidget(first + int(i), widget, stretch, alignment); },
+            widgetBefore(layout, first));
     };
 }
 
@@ -74,7 +140,7 @@ WidgetPlacer appendPlacer(QLayout *layout)
         const int tail = layout->count() - int(ordered.size());
         placeInOrder(
             layout, ordered, tail >= 0, [&](qsizetype i) { return layout->itemAt(tail + int(i)); },
-            [&](qsizetype, QWidget *widget) { layout->addWidget(widget); });
+            [&](qsizetype, QWidget *widget) { layout->addWidget(widget); }, widgetBefore(layout, tail));
     };
 }
 

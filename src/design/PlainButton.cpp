@@ -14,6 +14,14 @@ bool isReturnKey(const QKeyEvent *event)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+bool pressOnReturn(QAbstractButton *button, const QKeyEvent *event)
+{
+    if (!isReturnKey(event))
+        return false;
+    button->click();
+    return true;
+}
+
 PlainButton::PlainButton(qreal ringRadius, QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -32,11 +40,8 @@ void PlainButton::paintEvent(QPaintEvent *)
 
 void PlainButton::keyPressEvent(QKeyEvent *event)
 {
-    if (isReturnKey(event)) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace velmora

@@ -8,6 +8,9 @@ namespace velmora {
 
 // Whether the key presses a focused button: Return and Enter, besides the Space that every button takes.
 bool isReturnKey(const QKeyEvent *event);
+// Presses the button when the key is Return or Enter, as Space does, and says whether it did: a focused
+// button's key handler calls this before its base class's.
+bool pressOnReturn(QAbstractButton *button, const QKeyEvent *event);
 
 // A button with no look of its own around what it shows (a screenshot, the header row of a card), in
 // the layout its owner gives it: the pointing hand over it, a Tab stop that a click does not focus,

@@ -100,6 +100,16 @@ void MainWindow::setOverlay(QWidget *overlay)
         return;
     if (QWidget *content = centralWidget())
         content->removeEventFilter(this);
+    if (!m_overlay) {
+        m_focusBeforeOverlay = focusWidget();
+    } else if (!overlay) {
+        // Hidden while it holds the focus, the overlay would pass it on to whatever comes next in
+        // the chain, which may be a control the content keeps out of sight.
+        QWidget *before = m_focusBeforeOverlay;
+        m_overlay->hide();
+        if (before && before->isVisible() && before->window() == this)
+            before->setFocus(Qt::OtherFocusReason);
+    }
     m_overlay = overlay;
     if (!overlay)
         return;

@@ -23,7 +23,8 @@ public:
 
     explicit MainWindow(QWidget *parent = nullptr);
 
-    // Lays the widget over the window's content and keeps it there as the window changes size.
+    // Lays the widget over the window's content and keeps it there as the window changes size. Taking
+    // it away (none) hides it and gives the focus back to what held it before the overlay came.
     void setOverlay(QWidget *overlay);
     QWidget *overlay() const { return m_overlay; }
 
@@ -43,6 +44,7 @@ private:
     void keepOnScreen();
 
     QPointer<QWidget> m_overlay;
+    QPointer<QWidget> m_focusBeforeOverlay;
     QPointer<QWindow> m_watchedHandle;
     // The frame the minimum was last fitted with.
     QMargins m_fittedFrame;

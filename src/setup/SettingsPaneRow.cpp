@@ -1,10 +1,13 @@
 #include "setup/SettingsPaneRow.h"
 
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace velmora {
@@ -57,6 +60,14 @@ void SettingsPaneRow::paintEvent(QPaintEvent *)
     const QRect inside = rect().adjusted(kPadX + kSymbolFrame + kSymbolGap, 0, -kPadX, 0);
     painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      elidedLine(painter.fontMetrics(), text(), inside.width()));
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 8);
+}
+
+void SettingsPaneRow::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace velmora

@@ -79,6 +79,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     close->setFlat(true);
     close->setFixedSize(28, 28);
     close->setToolTip(QStringLiteral("Close (Esc)"));
+    close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, [this] {
         if (m_actions.close)
             m_actions.close();
@@ -95,6 +96,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     m_search = new QLineEdit(listColumn);
     m_search->setObjectName(QStringLiteral("settingsSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setAccessibleName(QStringLiteral("Search settings"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this] {
         followList();

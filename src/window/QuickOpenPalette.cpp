@@ -214,6 +214,7 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     fieldLayout->setSpacing(12);
     m_field->setObjectName(QStringLiteral("quickOpenField"));
     m_field->setPlaceholderText(QStringLiteral("Apps, pages, searches"));
+    m_field->setAccessibleName(QStringLiteral("Quick open"));
     m_field->setFrame(false);
     m_field->setFont(uiFont(20));
     // The panel paints the background; the field only its text.

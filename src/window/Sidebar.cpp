@@ -5,11 +5,13 @@
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
+#include "design/PressableAccessible.h"
 #include "design/SlimScrollBar.h"
 #include "design/Symbols.h"
 #include "design/WidgetColours.h"
 #include "window/StageViews.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -37,6 +39,62 @@ const QString kAddTile = QStringLiteral("add");
 QString appTileKey(const QString &appId)
 {
     return QStringLiteral("app:") + appId;
+}
+
+// Whether a sidebar item is on: the open page's row or stage header, the chosen app's tile.
+std::optional<bool> sidebarItemOn(const QObject *item)
+{
+    if (const auto *row = qobject_cast<const SidebarRow *>(item))
+        return row->isOn();
+    if (const auto *tile = qobject_cast<const SidebarTile *>(item))
+        return tile->isOn();
+    if (const auto *head = qobject_cast<const StageHeader *>(item))
+        return head->isOn();
+    return std::nullopt;
+}
+
+// A row, stage header or tile as assistive tools read it: pressable, marked selected while it is on,
+// and focused while it is the item the keyboard is on. A stage header is also a heading.
+class SidebarItemAccessible final : public PressableAccessible
+{
+public:
+    explicit SidebarItemAccessible(QAbstractButton *item)
+        : PressableAccessible(item, qobject_cast<StageHeader *>(item) ? QAccessible::Heading : QAccessible::Button)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = sidebarItemOn(object()).value_or(false);
+        state.focusable = true;
+        const Sidebar *sidebar = nullptr;
+        for (const QWidget *at = widget(); at && !sidebar; at = at->parentWidget())
+            sidebar = qobject_cast<const Sidebar *>(at);
+        state.focused = sidebar && sidebar->keyboardItem() == widget();
+        return state;
+    }
+};
+
+QAccessibleInterface *sidebarItemAccessible(const QString &, QObject *object)
+{
+    if (!sidebarItemOn(object))
+        return nullptr;
+    return new SidebarItemAccessible(static_cast<QAbstractButton *>(object));
+}
+
+// Tells assistive tools that an item turned on or off.
+void announceSelected(QWidget *item, bool on)
+{
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(item, changed);
+    QAccessible::updateAccessibility(&event);
+    if (on) {
+        QAccessibleEvent selection(item, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 } // namespace
@@ -67,6 +125,7 @@ void SidebarRow::setOn(bool on)
         return;
     m_on = on;
     update();
+    announceSelected(this, on);
 }
 
 void SidebarRow::paintEvent(QPaintEvent *)
@@ -103,10 +162,13 @@ void SidebarTile::setState(QList<std::optional<QUrl>> icons, bool on, const QStr
     if (icons == m_icons && on == m_on && help == accessibleName())
         return;
     m_icons = std::move(icons);
+    const bool turned = on != m_on;
     m_on = on;
     setToolTip(plainToolTip(help));
     setAccessibleName(help);
     update();
+    if (turned)
+        announceSelected(this, on);
 }
 
 void SidebarTile::paintEvent(QPaintEvent *)
@@ -152,7 +214,13 @@ Sidebar::Sidebar(SidebarActions actions, QWidget *parent)
     , m_outer(new QVBoxLayout(this))
     , m_ringView(new FocusRingOverlay(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(sidebarItemAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("sidebar"));
+    setAccessibleName(QStringLiteral("Sidebar"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumWidth(214);
     setMaximumWidth(300);
@@ -359,8 +427,29 @@ void Sidebar::focusOutEvent(QFocusEvent *event)
     showRing();
 }
 
+QAbstractButton *Sidebar::keyboardItem() const
+{
+    return hasFocus() ? currentItem() : nullptr;
+}
+
+void Sidebar::announce(QAbstractButton *item)
+{
+    if (item == m_announced)
+        return;
+    m_announced = item;
+    if (!item)
+        return;
+    QAccessibleEvent focus(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    if (sidebarItemOn(item).value_or(false)) {
+        QAccessibleEvent selection(item, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
 void Sidebar::showRing()
 {
+    announce(keyboardItem());
     QAbstractButton *item = hasFocus() && m_ring ? currentItem() : nullptr;
     if (!item) {
         m_ringView->setTarget(nullptr, 0);
@@ -524,7 +613,11 @@ void Sidebar::updateRows()
         std::optional<QString> value;
         if (m_model.numbers)
             value = stageValueText(*m_model.numbers, stage);
-        m_heads.at(i)->setState(value, m_model.selection == stagePage(stage));
+        StageHeader *head = m_heads.at(i);
+        const bool was = head->isOn();
+        head->setState(value, m_model.selection == stagePage(stage));
+        if (head->isOn() != was)
+            announceSelected(head, head->isOn());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "pages/shared/StageNumbers.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -92,7 +93,7 @@ private:
 // once; a new model updates it in place and keys the app tiles by app id, so the scroll position, hover
 // and focus survive the store's frequent signals.
 //
-// The sidebar is one Tab stop. Inside it the keyboard has a current item, ringed while the focus came
+// The sidebar is one Tab stop, named "Sidebar" for assistive tools. Inside it the keyboard has a current item, ringed while the focus came
 // from the keyboard: on the page rows it is the selected page, and the up and down arrows move the
 // selection through the sidebar order; up from the first page reaches the app tiles, down from the
 // last the account bar, where the left and right arrows move between the items. Return or Space
@@ -109,6 +110,8 @@ public:
     void setAccountBar(QWidget *bar);
 
     static DynamicColor stepTint(FunnelStep step);
+    // The row, header or tile the keyboard is on while the sidebar holds the focus, else none.
+    QAbstractButton *keyboardItem() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -126,6 +129,8 @@ private:
     void enter(Zone zone, qsizetype index);
     bool moveVertically(int delta);
     void showRing();
+    // Tells assistive tools that the keyboard's item is now `item`.
+    void announce(QAbstractButton *item);
 
     void buildContent();
     void updateHeader();
@@ -150,6 +155,7 @@ private:
     qsizetype m_index = 0; // in the tiles or the account bar
     bool m_ring = false; // the focus came from the keyboard
     FocusRingOverlay *m_ringView;
+    QPointer<QAbstractButton> m_announced;
 };
 
 } // namespace velmora

@@ -1,11 +1,14 @@
 #include "window/StageViews.h"
 
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
+#include "design/PlainButton.h"
 #include "design/LinkPointer.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -152,8 +155,9 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
 {
     setAttribute(Qt::WA_Hover, opens);
     setEnabled(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(opens ? Qt::TabFocus : Qt::NoFocus);
     if (opens) {
+        FocusRingOverlay::whileFocused(this, 14);
         linkPointer(this);
         setToolTip(funnelStepTitle(stage) + QStringLiteral(" overview"));
     }
@@ -269,6 +273,12 @@ bool StageStrip::event(QEvent *event)
         return true;
     }
     return QAbstractButton::event(event);
+}
+
+void StageStrip::keyPressEvent(QKeyEvent *event)
+{
+    if (!(m_opens && pressOnReturn(this, event)))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void StageStrip::paintEvent(QPaintEvent *)

@@ -36,7 +36,8 @@ private:
 };
 
 // The wide card above a grouped page: the stage's figure, its change, the conversion that starts at
-// it and the period. With an action the whole card is a button.
+// it and the period. With an action the whole card is a button: a Tab stop with the kit's focus ring,
+// pressed by Return, Enter or Space.
 class StageStrip final : public QAbstractButton
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateSpokenText();

@@ -20,6 +20,7 @@ struct ListFixture
     QWidget root;
     QLayout *layout = nullptr;
     QLineEdit *title = nullptr;
+    QLineEdit *footer = nullptr;
     KeyedColumn<QLineEdit> column;
 
     explicit ListFixture(Kind kind)
@@ -29,6 +30,8 @@ struct ListFixture
             auto *box = new QVBoxLayout(&root);
             title = new QLineEdit(QStringLiteral("title"), &root);
             box->addWidget(title);
+            footer = new QLineEdit(QStringLiteral("footer"), &root);
+            box->addWidget(footer);
             column.setPlacer(boxPlacer(box, 1));
             layout = box;
             break;
@@ -60,7 +63,18 @@ struct ListFixture
         QStringList texts;
         for (int i = 0; i < layout->count(); ++i) {
             auto *edit = qobject_cast<QLineEdit *>(layout->itemAt(i)->widget());
-            if (edit && edit != title)
+            if (edit && edit != title && edit != footer)
+                texts << edit->text();
+        }
+        return texts;
+    }
+
+    // The texts of every field in the order Tab visits them.
+    QStringList tabOrder() const
+    {
+        QStringList texts;
+        for (QWidget *at = root.nextInFocusChain(); at && at != &root; at = at->nextInFocusChain()) {
+            if (auto *edit = qobject_cast<QLineEdit *>(at))
                 texts << edit->text();
         }
         return texts;
@@ -72,7 +86,7 @@ struct ListFixture
         QStringList texts;
         for (QObject *child : root.children()) {
             auto *edit = qobject_cast<QLineEdit *>(child);
-            if (edit && edit != title)
+            if (edit && edit != title && edit != footer)
                 texts << edit->text();
         }
         return texts;
@@ -132,6 +146,16 @@ private slots:
         QCOMPARE(f.column.keys(), expected);
         QCOMPARE(f.laidOut(), expected);
         QCOMPARE(f.childOrder(), expected);
+        // Tab follows the screen, also through widgets made after those below them.
+        if (f.title) {
+            QCOMPARE(f.tabOrder(), QStringList { QStringLiteral("title") } + expected + QStringList { QStringLiteral("footer") });
+        } else {
+            // Alone in their window the fields' Tab cycle has no start of its own.
+            QStringList cycle = f.tabOrder();
+            if (!expected.isEmpty() && cycle.contains(expected.first()))
+                cycle = cycle.mid(cycle.indexOf(expected.first())) + cycle.mid(0, cycle.indexOf(expected.first()));
+            QCOMPARE(cycle, expected);
+        }
         for (const QString &key : before) {
             if (expected.contains(key))
                 QCOMPARE(f.column.find(key), first.value(key).data()); // the same widget, never remade

@@ -5,6 +5,7 @@
 #include "design/Appearance.h"
 #include "design/Palette.h"
 #include "desktop/AppDelegate.h"
+#include "desktop/AppWindows.h"
 #include "desktop/StatusItemController.h"
 #include "store/MainStore.h"
 #include "support/FakeDesktopPortal.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -121,6 +123,35 @@ private slots:
         QVERIFY(visible(withoutTray->mainWindow()));
         QVERIFY(!withoutTray->statusItem());
         withoutTray->terminate();
+    }
+
+    // Taking the settings overlay away gives the focus back to the control that had it, not to the
+    // next one in the chain, which the content may keep hidden.
+    void overlayGivesTheFocusBack()
+    {
+        MainWindow window;
+        auto *content = new QWidget;
+        auto *first = new QLineEdit(content);
+        auto *hidden = new QLineEdit(content);
+        auto *chosen = new QLineEdit(content);
+        hidden->hide();
+        window.setCentralWidget(content);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        chosen->setFocus();
+        QVERIFY(chosen->hasFocus());
+
+        auto *overlay = new QWidget;
+        auto *search = new QLineEdit(overlay);
+        window.setOverlay(overlay);
+        search->setFocus();
+        QVERIFY(search->hasFocus());
+        window.setOverlay(nullptr);
+        QVERIFY(!overlay->isVisible());
+        QCOMPARE(QApplication::focusWidget(), chosen);
+        Q_UNUSED(first);
+        delete overlay;
     }
 
     void settingsFromTheTray()

@@ -2,6 +2,7 @@
 #include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
+#include "setup/SettingsPaneRow.h"
 #include "setup/SettingsPanel.h"
 #include "setup/SetupGuideView.h"
 #include "setup/SettingsModel.h"
@@ -10,6 +11,7 @@
 #include "support/ThrowawayKey.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -114,6 +116,30 @@ private slots:
         search->setFocus();
         QTest::keyClick(search, Qt::Key_Escape);
         QVERIFY(!fx.store->settingsOpen());
+    }
+
+    // A pane's row reached by the keyboard shows the focus ring, and Return opens its pane as a click does.
+    void paneRowsAnswerTheKeyboard()
+    {
+        Fixture fx;
+        fx.harness.signIn();
+        fx.make();
+        fx.store->setSettingsPane(SettingsPane::Sync);
+        fx.store->setSettingsOpen(true);
+        SettingsLayer layer(*fx.state, *fx.store, nullptr, 10, { {}, [](bool) {} });
+        layer.resize(1000, 720);
+        layer.show();
+        QApplication::setActiveWindow(&layer);
+        QVERIFY(QTest::qWaitForWindowActive(&layer));
+        layer.setAttribute(Qt::WA_KeyboardFocusChange); // as a Tab press does
+        auto *row = find<SettingsPaneRow>(&layer, QStringLiteral("pane_") + settingsPaneRawValue(SettingsPane::AppStoreConnect));
+        QVERIFY(row->focusPolicy() & Qt::TabFocus);
+        const QImage unfocused = row->grab().toImage();
+        row->setFocus(Qt::TabFocusReason);
+        QVERIFY(row->hasFocus());
+        QVERIFY(row->grab().toImage() != unfocused);
+        QTest::keyClick(row, Qt::Key_Return);
+        QCOMPARE(fx.store->settingsPane(), SettingsPane::AppStoreConnect);
     }
 
     void developerPaneKeepsBadAddressesOut()

@@ -2,6 +2,7 @@
 #include "window/Sidebar.h"
 #include "window/StageViews.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -189,6 +190,62 @@ private Q_SLOTS:
         QVERIFY(f.sidebar.hasFocus());
         for (const SidebarRow *row : rows)
             QCOMPARE(row->isOn(), row->page() == AppSection::releases);
+    }
+
+    // A reader finds the sidebar by its name, and reads each row, header or tile the arrows reach as
+    // focused; the items that are on read as selected.
+    void arrowsAnnounceEachItem()
+    {
+        SidebarModel model = modelOf(ids("a b"), AppSection::overview);
+        QPointer<Sidebar> sidebar;
+        const QList<AppSection> &order = sidebarOrder();
+        SidebarActions actions { [](AppSection) {}, [] {}, [](const QString &) {}, [] {}, [&](int delta) {
+                                    const qsizetype at = order.indexOf(model.selection.value_or(AppSection::overview));
+                                    model.selection = order.value(std::clamp<qsizetype>(at + delta, 0, order.size() - 1));
+                                    sidebar->setModel(model);
+                                } };
+        Sidebar owned(actions);
+        sidebar = &owned;
+        owned.setModel(model);
+        owned.resize(240, 900);
+        owned.show();
+        owned.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owned));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&owned)->text(QAccessible::Name), QStringLiteral("Sidebar"));
+
+        // The item a reader reads as focused, after each key.
+        const auto focusedItem = [&owned] {
+            for (QAbstractButton *item : owned.findChildren<QAbstractButton *>()) {
+                QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+                if (node && node->state().focused)
+                    return item->objectName();
+            }
+            return QString();
+        };
+        QStringList focused;
+        owned.setFocus(Qt::TabFocusReason);
+        focused.append(focusedItem());
+        for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up }) {
+            QTest::keyClick(&owned, key);
+            focused.append(focusedItem());
+        }
+        const QString first = QStringLiteral("row-overview");
+        const QString second = QStringLiteral("row-") + rawValue(order.at(1));
+        const QString third = QStringLiteral("row-") + rawValue(order.at(2));
+        QCOMPARE(focused, (QStringList { first, second, third, second, first, QStringLiteral("tile-all") }));
+        QVERIFY(QAccessible::queryAccessibleInterface(owned.findChild<QAbstractButton *>(third))->state().selectable);
+
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(owned.findChild<SidebarTile *>(QStringLiteral("tile-all")));
+        QVERIFY(tile->state().selected && tile->state().focused);
+        QCOMPARE(tile->text(QAccessible::Name), QStringLiteral("All apps"));
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(owned.findChild<SidebarRow *>(QStringLiteral("row-overview")));
+        QVERIFY(row->state().selected && !row->state().focused);
+        QCOMPARE(row->role(), QAccessible::Button);
+        QVERIFY(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QAccessibleInterface *appTile = QAccessible::queryAccessibleInterface(owned.findChild<SidebarTile *>(QStringLiteral("tile-app")));
+        QVERIFY(!appTile->state().selected);
+        QAccessibleInterface *head = QAccessible::queryAccessibleInterface(owned.findChild<StageHeader *>());
+        QCOMPARE(head->role(), QAccessible::Heading);
     }
 };
 

@@ -145,6 +145,7 @@ SearchField::SearchField(QWidget *parent) : QWidget(parent), m_edit(new QLineEdi
     m_symbol = new SymbolView(QStringLiteral("magnifyingglass"), 14, RDColor::secondary, this);
     row->addWidget(m_symbol);
     m_edit->setPlaceholderText(QStringLiteral("App name or App Store link"));
+    m_edit->setAccessibleName(QStringLiteral("App name or App Store link"));
     m_edit->setFrame(false);
     m_edit->setFont(uiFont(13.5));
     m_edit->setStyleSheet(QStringLiteral("background: transparent;"));

@@ -2,6 +2,7 @@
 
 #include "design/CapsuleTag.h"
 #include "design/FlowLayout.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -63,6 +64,8 @@ void GroupPill::paintEvent(QPaintEvent *)
     painter.setPen(countColour);
     painter.drawText(QRectF(labelRect.right() - 1 + kOppPillGap, 0, width(), height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(m_input.count));
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), height() / 2.0, m_input.selected ? FocusRingOn::fill : FocusRingOn::surface);
 }
 
 void GroupPill::setInput(const Input &input)

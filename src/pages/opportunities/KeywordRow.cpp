@@ -2,6 +2,7 @@
 
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
+#include "design/FocusRing.h"
 #include "design/Headers.h"
 #include "design/Palette.h"
 #include "design/PaintedTargets.h"
@@ -162,6 +163,8 @@ void KeywordRow::paintEvent(QPaintEvent *)
     if (m_hover)
         painter.fillRect(rect(), RDColor::accentSoft.color(0.5));
     paintKeywordRow(painter, m_face, geometry());
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 6);
 }
 
 void KeywordRow::resizeEvent(QResizeEvent *event)

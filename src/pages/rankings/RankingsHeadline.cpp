@@ -5,15 +5,18 @@
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/Card.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
 #include "design/KeyedColumn.h"
+#include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/rankings/HeadlineTexts.h"
 #include "pages/shared/RanksLegend.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 
@@ -64,13 +67,17 @@ private:
     TextLabel *m_text = nullptr;
 };
 
-// One app's top-10 count, its change and its bar; a click narrows the page to the app.
+// One app's top-10 count, its change and its bar; a click, Return or Space narrows the page to the
+// app. Read by the app's name and its count.
 class BandsAppRow final : public QAbstractButton
 {
 public:
-    BandsAppRow(const TrackedApp &app, QWidget *parent) : QAbstractButton(parent)
+    BandsAppRow(const TrackedApp &app, QWidget *parent) : QAbstractButton(parent), m_name(app.name)
     {
         setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("bandsRow"));
+        setAccessibleName(m_name);
+        FocusRingOverlay::whileFocused(this, 8);
         setToolTip(plainToolTip(QStringLiteral("Show ") + app.name + QStringLiteral("'s searches")));
         QHBoxLayout *row = bareRow(this, 14);
         row->setContentsMargins(0, 10, 0, 10);
@@ -98,6 +105,7 @@ public:
     void setSummary(const RankSummary &summary)
     {
         m_top10->setText(QString::number(summary.top10));
+        setAccessibleName(m_name + QStringLiteral(", ") + QString::number(summary.top10) + QStringLiteral(" in the top 10"));
         const std::optional<QString> mark = rankChangeMark(summary.top10Change);
         if (mark) {
             m_change->setText(*mark);
@@ -111,7 +119,14 @@ protected:
     void paintEvent(QPaintEvent *) override { }
     QSize sizeHint() const override { return layout()->sizeHint(); }
 
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!pressOnReturn(this, event))
+            QAbstractButton::keyPressEvent(event);
+    }
+
 private:
+    QString m_name;
     TextLabel *m_top10 = nullptr;
     TextLabel *m_change = nullptr;
     RanksBar *m_bar = nullptr;

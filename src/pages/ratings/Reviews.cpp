@@ -2,9 +2,11 @@
 
 #include "design/CardPainter.h"
 #include "design/FlowLayout.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
+#include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsModel.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -70,6 +73,14 @@ protected:
             fill.addRoundedRect(QRectF(track.left(), track.top(), track.width() * share, track.height()), 3.5, 3.5);
             painter.fillPath(fill, RDColor::warn.color());
         }
+        if (showsFocusRing(this))
+            paintFocusRing(painter, box, 4);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!pressOnReturn(this, event))
+            QAbstractButton::keyPressEvent(event);
     }
 
 private:

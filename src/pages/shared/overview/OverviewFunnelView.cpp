@@ -1,9 +1,11 @@
 #include "pages/shared/overview/OverviewFunnelView.h"
 
 #include "design/Bars.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/PaintedTargets.h"
 #include "design/Palette.h"
+#include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -15,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,6 +42,7 @@ public:
         setFixedHeight(int(geo::rowHeight));
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(funnelStepTitle(row.step));
+        FocusRingOverlay::whileFocused(this, 8);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(10);
@@ -74,6 +78,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override { }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!pressOnReturn(this, event))
+            QAbstractButton::keyPressEvent(event);
+    }
 
 private:
     QWidget *m_inner;

@@ -1,8 +1,9 @@
 #include "pages/shared/overview/YesterdayRow.h"
 
 #include "design/CardButton.h"
-#include "design/KeyedColumn.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
@@ -303,6 +304,8 @@ void DaySegment::paintEvent(QPaintEvent *)
     painter.setFont(uiFont(11, QFont::DemiBold, 0, true));
     painter.setPen(isChecked() ? QColor(Qt::white) : RDColor::secondary.color());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 5, isChecked() ? FocusRingOn::fill : FocusRingOn::surface);
 }
 
 YesterdayDetail::YesterdayDetail(const DayGlance &day, const QHash<QString, QString> &names, QWidget *parent)

@@ -1,5 +1,6 @@
 #include "pages/shared/paying/CustomerMixSection.h"
 
+#include "design/FocusRing.h"
 #include "design/KeyedColumn.h"
 
 #include "design/BareBoxes.h"
@@ -128,6 +129,8 @@ void MixKindTile::paintEvent(QPaintEvent *)
         drawSymbol(painter, isPicked() ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), chevron, kMixChevron + 2,
                    (isPicked() ? RDColor::accent : RDColor::muted).color());
     }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 12);
 }
 
 CustomerMixSection::CustomerMixSection(QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "design/Bars.h"
 #include "design/Buttons.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
@@ -99,13 +100,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        if (m_look.picked)
-            painter.setBrush(revenueGoldSoft.color());
-        else if (underMouse())
-            painter.setBrush(RDColor::track.color(0.6));
-        else
-            return;
-        painter.drawRoundedRect(rect(), 7, 7);
+        if (m_look.picked || underMouse()) {
+            painter.setBrush(m_look.picked ? revenueGoldSoft.color() : RDColor::track.color(0.6));
+            painter.drawRoundedRect(rect(), 7, 7);
+        }
+        if (showsFocusRing(this))
+            paintFocusRing(painter, QRectF(rect()), 7);
     }
     void enterEvent(QEnterEvent *event) override
     {

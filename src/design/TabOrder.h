@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace velmora {
+
+// Gives the Tab stops inside `ordered` (each widget and what it holds) the Tab order of the list, each
+// widget's own stops keeping their order among themselves, and puts them after the last Tab stop of
+// `after` when one is given. The kit's placers call this whenever they place or move widgets, so that
+// Tab follows the screen.
+void orderTabStops(const QList<QWidget *> &ordered, QWidget *after = nullptr);
+
+} // namespace velmora
