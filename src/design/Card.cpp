@@ -1,17 +1,17 @@
 #include "design/Card.h"
 
 #include "design/CardPainter.h"
+#include "design/TopColumnLayout.h"
 
 #include <QPainter>
 
 namespace velmora {
 
-Card::Card(qreal padding, qreal radius, QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)), m_radius(radius)
+Card::Card(qreal padding, qreal radius, QWidget *parent) : QWidget(parent), m_layout(new TopColumnLayout(this)), m_radius(radius)
 {
     const int m = qRound(padding) + kCardShadowMargin;
     m_layout->setContentsMargins(m, m, m, m);
     m_layout->setSpacing(0);
-    m_layout->setAlignment(Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

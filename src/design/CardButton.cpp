@@ -8,6 +8,7 @@
 #include "design/Palette.h"
 #include "design/SelectableText.h"
 #include "design/Symbols.h"
+#include "design/TopColumnLayout.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -137,13 +138,12 @@ void nameByShownTexts(QAbstractButton *button)
 }
 
 RDCardButton::RDCardButton(qreal padding, qreal radius, QWidget *parent)
-    : QAbstractButton(parent), m_layout(new QVBoxLayout(this)), m_radius(radius), m_animation(new QVariantAnimation(this))
+    : QAbstractButton(parent), m_layout(new TopColumnLayout(this)), m_radius(radius), m_animation(new QVariantAnimation(this))
 {
     nameByShownTexts(this);
     const int m = qRound(padding) + kCardShadowMargin;
     m_layout->setContentsMargins(m, m, m, m);
     m_layout->setSpacing(0);
-    m_layout->setAlignment(Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     linkPointer(this);
     setAttribute(Qt::WA_Hover);

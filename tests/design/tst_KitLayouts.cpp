@@ -1,4 +1,6 @@
 #include "design/AdaptiveGridLayout.h"
+#include "design/Card.h"
+#include "design/CardButton.h"
 #include "design/FlowLayout.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
@@ -313,6 +315,40 @@ private Q_SLOTS:
         column.resize(120, 400);
         column.grab();
         QCOMPARE(label->height(), label->heightForWidth(label->width()));
+    }
+
+    void cardsGiveWrappedTextEveryLine_data()
+    {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("card") << false;
+        QTest::newRow("card button") << true;
+    }
+
+    void cardsGiveWrappedTextEveryLine()
+    {
+        // A card narrower than its hint's width (one of three in a row) gets its height for its width;
+        // the wrapped headline inside must get every line of it, not the one line of its widest shape.
+        QFETCH(bool, button);
+        QWidget column;
+        auto *stack = new QVBoxLayout(&column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        QWidget *card = button ? static_cast<QWidget *>(new RDCardButton(16, 16)) : static_cast<QWidget *>(new Card(16, 16));
+        QVBoxLayout *content = button ? static_cast<RDCardButton *>(card)->contentLayout() : static_cast<Card *>(card)->contentLayout();
+        auto *headline = new TextLabel(QStringLiteral("Big days 1.70x, quiet 1.21x on every platform"), QFont(), RDColor::ink, card);
+        headline->setLines(TextLabel::Lines::wrap);
+        content->addWidget(new TextLabel(QStringLiteral("Title"), QFont(), RDColor::ink, card));
+        content->addWidget(headline);
+        stack->addWidget(card);
+        stack->addStretch(1);
+        column.resize(200, 400);
+        column.grab();
+        QVERIFY(headline->heightForWidth(headline->width()) > QFontMetrics(headline->font()).height());
+        QCOMPARE(headline->height(), headline->heightForWidth(headline->width()));
+        // The content stays at the top of a card taller than it.
+        card->setFixedHeight(card->height() + 40);
+        column.grab();
+        QCOMPARE(headline->height(), headline->heightForWidth(headline->width()));
+        QVERIFY(headline->geometry().bottom() < card->height() - 40);
     }
 };
 

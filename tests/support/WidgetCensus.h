@@ -11,6 +11,19 @@
 
 namespace velmora::test {
 
+// "QWidget#body/QLabel#title": the classes and object names on the way down from below `root` to `widget`.
+inline QString widgetPath(const QWidget *root, const QWidget *widget)
+{
+    QStringList steps;
+    for (const QObject *at = widget; at && at != root; at = at->parent()) {
+        QString step = QString::fromLatin1(at->metaObject()->className());
+        if (!at->objectName().isEmpty())
+            step += QLatin1Char('#') + at->objectName();
+        steps.prepend(step);
+    }
+    return steps.join(QLatin1Char('/'));
+}
+
 // Records every widget under a root, to tell afterwards which widgets were made and which went:
 //
 //     WidgetCensus census(page);
@@ -71,17 +84,7 @@ public:
         return names;
     }
 
-    QString pathOf(const QWidget *widget) const
-    {
-        QStringList steps;
-        for (const QObject *at = widget; at && at != m_root; at = at->parent()) {
-            QString step = QString::fromLatin1(at->metaObject()->className());
-            if (!at->objectName().isEmpty())
-                step += QLatin1Char('#') + at->objectName();
-            steps.prepend(step);
-        }
-        return steps.join(QLatin1Char('/'));
-    }
+    QString pathOf(const QWidget *widget) const { return widgetPath(m_root, widget); }
 
 private:
     // A root deleted meanwhile has no widgets left.

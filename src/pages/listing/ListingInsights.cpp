@@ -10,7 +10,6 @@ ListingInsights::ListingInsights(QWidget *parent) : QWidget(parent)
 {
     QHBoxLayout *row = makeInsightRow();
     setLayout(row);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_cards.setPlacer(boxPlacer(row));
 }
 

@@ -1,13 +1,12 @@
 #include "pages/opportunities/GroupPicker.h"
 
-#include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QPainter>
 
 namespace velmora::opportunities {
@@ -84,9 +83,10 @@ GroupPicker::GroupPicker(std::function<void(const QString &)> pick, QWidget *par
     : QWidget(parent), m_pick(std::move(pick))
 {
     setObjectName(QStringLiteral("groupPicker"));
-    auto *row = bareRow(this, 6);
-    row->addStretch(1);
-    m_pills.setPlacer(boxPlacer(row));
+    // The pills wrap onto a second line where the window is too narrow for all of them.
+    auto *row = new FlowLayout(6, this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_pills.setPlacer(appendPlacer(row));
 }
 
 void GroupPicker::setInput(const Input &input)

@@ -35,7 +35,6 @@ OppInsights::OppInsights(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("oppInsights"));
     QHBoxLayout *row = makeInsightRow();
     setLayout(row);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_cards.setPlacer(boxPlacer(row));
 }
 

@@ -382,7 +382,6 @@ PostCard::PostCard(const PostCardData &data, Open open, Copy copy, QWidget *pare
     outer->addWidget(m_button);
     QVBoxLayout *column = m_button->contentLayout();
     column->setSpacing(10);
-    column->setAlignment(Qt::AlignTop);
 
     m_header = new QHBoxLayout;
     m_badgeBox = new QWidget(m_button);

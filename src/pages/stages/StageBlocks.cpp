@@ -155,7 +155,6 @@ StageDetailRow::StageDetailRow(FunnelStep stage, std::function<void(const QStrin
     , m_layout(bareRow(this, 12))
 {
     m_cards.setPlacer(boxPlacer(m_layout));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 template<class Card, class T, class Make, class Feed>
@@ -216,7 +215,6 @@ StageInsightRow::StageInsightRow(FunnelStep stage, std::function<void(const Next
 {
     setLayout(m_layout);
     m_cards.setPlacer(boxPlacer(m_layout));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void StageInsightRow::setInput(const Input &input)

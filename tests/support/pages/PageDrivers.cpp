@@ -1,5 +1,7 @@
 #include "support/pages/PageDrivers.h"
 
+#include "support/TestShard.h"
+
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
@@ -1018,11 +1020,7 @@ const QList<PageDriver> &pageDrivers()
 
 bool pageShardTakes(qsizetype index)
 {
-    const QStringList shard = qEnvironmentVariable("VELMORA_PAGE_SHARD").split(u'/');
-    if (shard.size() != 2)
-        return true;
-    const int parts = std::max(1, shard.at(1).toInt());
-    return index % parts == shard.at(0).toInt();
+    return testShard("VELMORA_PAGE_SHARD").takes(index);
 }
 
 } // namespace velmora::test

@@ -17,8 +17,11 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::paying {
 
@@ -78,6 +81,103 @@ protected:
     }
 };
 
+
+// The tally cards side by side, 12 points apart, each row as high as its tallest card; where the width
+// cannot hold every card at its narrowest, they go two to a row (and one where not even two fit).
+class TallyCardsLayout final : public QLayout
+{
+public:
+    explicit TallyCardsLayout(int spacing) : m_spacing(spacing) { setContentsMargins(0, 0, 0, 0); }
+    ~TallyCardsLayout() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    Q_DISABLE_COPY_MOVE(TallyCardsLayout)
+
+    void addItem(QLayoutItem *item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override { return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arranged(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (const QLayoutItem *item : shown())
+            width += item->sizeHint().width() + m_spacing;
+        width = std::max(0, width - m_spacing);
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSize() const override
+    {
+        int width = 0;
+        for (const QLayoutItem *item : shown())
+            width = std::max(width, item->minimumSize().width());
+        return QSize(width, 0);
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arranged(rect, true);
+    }
+
+private:
+    QList<QLayoutItem *> shown() const
+    {
+        QList<QLayoutItem *> items;
+        for (QLayoutItem *item : m_items) {
+            if (!item->isEmpty())
+                items.append(item);
+        }
+        return items;
+    }
+
+    // How many cards go in a row at `width`: all of them, else half (rounded up), else one.
+    int perRow(const QList<QLayoutItem *> &items, int width) const
+    {
+        const auto fits = [&](int columns) {
+            int narrowest = 0;
+            for (const QLayoutItem *item : items)
+                narrowest = std::max(narrowest, item->minimumSize().width());
+            return narrowest * columns + m_spacing * (columns - 1) <= width;
+        };
+        const int all = int(items.size());
+        if (all <= 1 || fits(all))
+            return std::max(all, 1);
+        const int half = (all + 1) / 2;
+        return fits(half) ? half : 1;
+    }
+
+    // Lays the cards out in `rect` (when `place`), and answers the height they take.
+    int arranged(const QRect &rect, bool place) const
+    {
+        const QList<QLayoutItem *> items = shown();
+        const int columns = perRow(items, rect.width());
+        const qreal columnWidth = std::max<qreal>(0, (rect.width() - m_spacing * (columns - 1)) / qreal(columns));
+        int y = rect.top();
+        for (qsizetype start = 0; start < items.size(); start += columns) {
+            const qsizetype end = std::min(items.size(), start + columns);
+            int height = 0;
+            for (qsizetype i = start; i < end; ++i) {
+                const QLayoutItem *item = items.at(i);
+                height = std::max(height, item->hasHeightForWidth() ? item->heightForWidth(int(columnWidth)) : item->sizeHint().height());
+            }
+            for (qsizetype i = start; place && i < end; ++i) {
+                const int left = rect.left() + qRound(qreal(i - start) * (columnWidth + m_spacing));
+                const int right = rect.left() + qRound(qreal(i - start) * (columnWidth + m_spacing) + columnWidth);
+                items.at(i)->setGeometry(QRect(left, y, right - left, height));
+            }
+            y += height + m_spacing;
+        }
+        return items.isEmpty() ? 0 : y - m_spacing - rect.top();
+    }
+
+    QList<QLayoutItem *> m_items;
+    int m_spacing;
+};
+
 } // namespace
 
 NewPayingSection::NewPayingSection(QWidget *parent)
@@ -89,12 +189,11 @@ NewPayingSection::NewPayingSection(QWidget *parent)
     m_title = new RDSectionTitle(QStringLiteral("New paying customers"), QString(), this);
     layout->addWidget(m_title);
 
-    auto *cards = new QHBoxLayout;
-    cards->setSpacing(12);
+    auto *cards = new TallyCardsLayout(12);
     for (Facet facet : allFacets()) {
         auto *card = new TallyCard(facetTitle(facet), [this, facet](const QString &label) { toggle(facet, label); }, this);
         m_cards.insert(facet, card);
-        cards->addWidget(card, 1);
+        cards->addWidget(card);
     }
     layout->addLayout(cards);
 
