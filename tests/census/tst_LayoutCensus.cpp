@@ -32,7 +32,6 @@
 #include "window/QuickOpenPalette.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -221,22 +220,6 @@ QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString
     return faults;
 }
 
-// Faults of pages the census knows of, by row: the row is then an expected failure with the reason
-// given. An entry goes with its fault (a row that passes with an entry fails).
-const QHash<QString, QString> &knownFaults()
-{
-    static const QHash<QString, QString> faults {
-        { QStringLiteral("long texts: All apps > overview"),
-          QStringLiteral("the Do this next card lays its actions out shorter than their height for its width") },
-        { QStringLiteral("long texts: All apps > ratings"), QStringLiteral("a review's body is given a few points less than its lines") },
-        { QStringLiteral("long texts: an app > ratings"), QStringLiteral("a review's body is given a few points less than its lines") },
-        { QStringLiteral("long texts: an app > recommendations"), QStringLiteral("the option grid gives an option card less than its wrapped text") },
-        { QStringLiteral("long texts: All apps > stage-page-views"), QStringLiteral("at the window's minimum the page is wider than its viewport") },
-        { QStringLiteral("long texts: an app > stage-page-views"), QStringLiteral("at the window's minimum the page is wider than its viewport") },
-    };
-    return faults;
-}
-
 // QtTest cuts a long failure short: every fault goes to the log on a line of its own, and the failure
 // names the first.
 QByteArray faultReport(const QStringList &faults)
@@ -396,8 +379,6 @@ private slots:
         QVERIFY(content);
         const QString where = QString::fromLatin1(QTest::currentDataTag());
         const QStringList faults = faultsAtEverySize(window, window.view, where);
-        if (const QString known = knownFaults().value(where); !known.isEmpty())
-            QEXPECT_FAIL(QTest::currentDataTag(), qPrintable(known), Continue);
         QVERIFY2(faults.isEmpty(), faultReport(faults).constData());
     }
 

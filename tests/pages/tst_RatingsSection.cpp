@@ -242,7 +242,7 @@ private slots:
         QJsonObject first = ratingsPayload();
         QJsonArray reviews = first.value(QStringLiteral("reviews")).toArray();
         QJsonObject longReview = reviews.at(0).toObject();
-        longReview.insert(QStringLiteral("body"), QString(300, QLatin1Char('x')));
+        longReview.insert(QStringLiteral("body"), QStringLiteral("word ").repeated(160));
         reviews.replace(0, longReview);
         first.insert(QStringLiteral("reviews"), reviews);
         f.fake.on("GET", ratingsPath("a1"), FakeReply::json(ratingsBody(first)));
@@ -262,9 +262,16 @@ private slots:
         ReviewRow *row = page.findChild<Reviews *>()->rows().first();
         QVERIFY(row->openButton());
         QCOMPARE(row->openButton()->text(), QStringLiteral("More"));
+        // Folded, the text is as high as its three lines are laid out, none cut through.
+        SelectableText *body = row->bodyText();
+        QTRY_VERIFY(body->width() > 0);
+        QTRY_COMPARE(body->height(), body->heightForWidth(body->width()));
+        const int folded = body->height();
         row->openButton()->click();
         QCOMPARE(row->openButton()->text(), QStringLiteral("Less"));
         QVERIFY(row->isOpen());
+        QTRY_VERIFY(body->height() > folded);
+        QCOMPARE(body->height(), body->heightForWidth(body->width()));
     }
 
 

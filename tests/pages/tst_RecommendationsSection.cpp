@@ -1,3 +1,4 @@
+#include "design/AdaptiveGridLayout.h"
 #include "design/Buttons.h"
 #include "design/ChunkedColumn.h"
 #include "design/DataSourcesFooter.h"
@@ -28,6 +29,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -723,6 +725,30 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QVERIFY(text->hasSelection());
         QCOMPARE(fake.opened.size(), 2);
+    }
+
+    // An option card in the grid takes the height its wrapped name needs at the column's width, not the
+    // height of the name at its widest.
+    void optionCardTakesItsWrappedHeight()
+    {
+        QWidget holder;
+        auto *grid = new AdaptiveGridLayout(230, 10, 10, &holder);
+        grid->setContentsMargins(0, 0, 0, 0);
+        RecommendationsPayload::Angle angle;
+        angle.name = QStringLiteral("Lead with habit tracker, daily planner, routine builder and streak counter in the title");
+        angle.recommended = true;
+        auto *card = new OptionCard(angle, false, &holder);
+        grid->addWidget(card);
+        holder.resize(240, 400);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QTRY_COMPARE(card->width(), 240);
+        QVERIFY(card->heightForWidth(240) > card->sizeHint().height());
+        QCOMPARE(card->height(), card->heightForWidth(240));
+        for (const QLabel *label : card->findChildren<QLabel *>()) {
+            if (label->hasHeightForWidth())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
     }
 };
 

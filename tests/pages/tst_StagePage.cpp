@@ -628,6 +628,24 @@ private slots:
         }
     }
 
+    // A chip longer than its card is cut to the card's width (with an ellipsis) instead of widening the
+    // card, and so the page, past the window.
+    void childCardChipKeepsToTheCard()
+    {
+        const QString text = QStringLiteral("Leads for the search that brought the most new customers in the last month");
+        ChildPageCard card(AppSection::recommendations, FunnelStep::pageViews,
+                           ChildFact { QStringLiteral("4"), QStringLiteral("options"), { FactChip { text, true } }, std::nullopt, std::nullopt }, {});
+        auto *chip = card.findChild<StageChip *>();
+        QVERIFY(chip);
+        QVERIFY(chip->sizeHint().width() > 260);
+        QVERIFY(card.minimumSizeHint().width() < 260);
+        card.resize(260, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QVERIFY(chip->width() > 0);
+        QVERIFY(chip->mapTo(&card, QPoint(chip->width(), 0)).x() <= card.width());
+    }
+
     // An app whose child view is neither cached nor reachable loses only that fact.
     void unreachableChildViewDropsOnlyThatFact()
     {

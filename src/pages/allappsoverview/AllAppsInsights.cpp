@@ -50,6 +50,10 @@ QWidget *actionsContent(const AllAppsInsights::Input &input, const overview::Ope
     const overview::HomeData::Action &first = input.actions.first();
     auto *what = TermText::painted(segmentParts(first.action), false, 15, QFont::DemiBold, content);
     what->setContentsMargins(0, 4, 0, 0);
+    // A search term keeps its words on one line, so a long one is wider than a narrow card. The card's
+    // column then measures its content at that wider width, and the sentence, wrapped at the card's
+    // width, would be given fewer lines than it takes: the sentence asks for no width of its own.
+    what->setMinimumWidth(1);
     column->addWidget(what);
     if (!first.reason.isEmpty()) {
         auto *reason = new TextLabel(first.reason, uiFont(13), RDColor::secondary, content);

@@ -202,11 +202,16 @@ void ReviewRow::showReply()
 void ReviewRow::setOpen(bool open)
 {
     m_open = open;
-    if (!m_button || !m_body)
+    if (!m_body)
         return;
+    if (!m_button) {
+        m_body->setMaxLines(0);
+        return;
+    }
     m_button->setText(open ? QStringLiteral("Less") : QStringLiteral("More"));
-    // Folded: at most three lines of the text.
-    m_body->setMaximumHeight(open ? QWIDGETSIZE_MAX : 3 * m_body->fontMetrics().lineSpacing());
+    // Folded: at most three lines of the text, as high as those lines are laid out (a cap from the font's
+    // line spacing is a few points short of them).
+    m_body->setMaxLines(open ? 0 : 3);
 }
 
 } // namespace velmora::ratings

@@ -41,6 +41,9 @@ OptionCard::OptionCard(const RecommendationsPayload::Angle &angle, bool picked, 
     : QAbstractButton(parent), m_picked(picked), m_drawn(drawnOf(angle))
 {
     setObjectName(QStringLiteral("optionCard"));
+    // A button is fixed at the height of its size hint, which is the name wrapped at its widest; the
+    // card takes the height its name needs at the column's width instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linkPointer(this);
     fill(m_drawn);
 }

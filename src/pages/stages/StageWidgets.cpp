@@ -15,6 +15,7 @@
 #include "pages/shared/overview/OverviewTexts.h"
 #include "pages/stages/StageTexts.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -273,7 +274,8 @@ StageChip::StageChip(const FactChip &chip, std::optional<Colours> colours, QWidg
     , m_colours(colours)
 {
     setFixedHeight(20);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Narrower than its text, the chip ends it in an ellipsis, so a long one never widens its card.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setToolTip(plainToolTip(chip.text));
 }
 
@@ -290,6 +292,12 @@ void StageChip::setChip(const FactChip &chip)
 QSize StageChip::sizeHint() const
 {
     return { int(std::ceil(QFontMetricsF(uiFont(11, QFont::Medium, 0, true)).horizontalAdvance(m_chip.text))) + 14, 20 };
+}
+
+QSize StageChip::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    return { std::min(hint.width(), QFontMetrics(uiFont(11, QFont::Medium, 0, true)).averageCharWidth() * 3 + 14), hint.height() };
 }
 
 void StageChip::paintEvent(QPaintEvent *)

@@ -83,6 +83,7 @@ public:
     void setChip(const FactChip &chip);
     QString text() const { return m_chip.text; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

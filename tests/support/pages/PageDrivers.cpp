@@ -1,5 +1,7 @@
 #include "support/pages/PageDrivers.h"
 
+#include "support/TestShard.h"
+
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
