@@ -282,6 +282,19 @@ private slots:
         QCOMPARE(accessibleRow(columns, 0), (QStringList { u"field notes"_s, u"field notes"_s, u"field notes"_s }));
         QCOMPARE(accessibleRow(columns, 3), (QStringList { u""_s, u""_s, u"trail \u21913"_s }));
 
+        // A click on a header, routed by the window, reaches it through the grid.
+        const QList<ColumnHeader *> headers = columns->findChildren<ColumnHeader *>();
+        const auto detailsOpen = [&headers](bool versioned) {
+            return std::any_of(headers.begin(), headers.end(), [versioned](const ColumnHeader *header) {
+                return header->details() && header->details()->isVisible() && header->column().version.has_value() == versioned;
+            });
+        };
+        const ColumnHeader *first = *std::min_element(headers.begin(), headers.end(), [](const ColumnHeader *a, const ColumnHeader *b) { return a->x() < b->x(); });
+        QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, first->mapTo(&grid, first->rect().center()));
+        QTRY_VERIFY(detailsOpen(true));
+        first->details()->close();
+        QTRY_VERIFY(!detailsOpen(true));
+
         columns->setFocus(Qt::TabFocusReason);
         QCOMPARE(accessibleFocus(columns), (QStringList { u"v1.0 Jan 10"_s }));
         QTest::keyClick(columns, Qt::Key_Down);
@@ -303,8 +316,7 @@ private slots:
             QTest::keyClick(columns, Qt::Key_Up);
         QCOMPARE(accessibleFocus(columns), (QStringList { u"change Mar 5"_s }));
         QTest::keyClick(columns, Qt::Key_Return);
-        const QList<ColumnHeader *> headers = columns->findChildren<ColumnHeader *>();
-        QTRY_VERIFY(std::any_of(headers.begin(), headers.end(), [](const ColumnHeader *header) { return header->details() && header->column().version == std::nullopt; }));
+        QTRY_VERIFY(detailsOpen(false));
     }
 
     // Following fades in over 0.15 s, but the grid, its banner and the next click see the new state at once.
