@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 #include <QWidget>
 
@@ -423,6 +424,17 @@ bool PaintedTargets::eventFilter(QObject *watched, QEvent *event)
     }
     default:
         return false;
+    }
+}
+
+void showInScrollAreas(QWidget *widget, const QRect &rect)
+{
+    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(above);
+        if (!area || !area->widget() || (area->widget() != widget && !area->widget()->isAncestorOf(widget)))
+            continue;
+        const QRect shown = rect.translated(widget->mapTo(area->widget(), QPoint()));
+        area->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 1, shown.height() / 2 + 1);
     }
 }
 

@@ -155,4 +155,8 @@ private:
     Qt::FocusPolicy m_hostFocus;
 };
 
+// Scrolls every scroll area that holds `widget` (a card's sideways area, the page) so that `rect`, in
+// the widget's coordinates, comes into view.
+void showInScrollAreas(QWidget *widget, const QRect &rect);
+
 } // namespace velmora

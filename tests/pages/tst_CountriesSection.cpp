@@ -12,6 +12,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/JsonEdit.h"
+#include "support/PaintedGridChecks.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 
@@ -330,6 +331,45 @@ private slots:
 
     // The user sorts the grid by a country and scrolls it; answers, actions and their busy changes keep
     // the same grid with that column and that scroll.
+    // The grid is one Tab stop: the arrows walk its titles and cells, Return on a country's title sorts
+    // by it as a click does, the ring marks the cursor's cell alone, and a reader hears a table.
+    void gridByKeyboardAndReader()
+    {
+        QWidget window;
+        auto *card = new CountryGridCard({ { countriesApp(u"a"_s) }, { { u"a"_s, countriesPayload() } }, false }, &window);
+        window.resize(700, 300);
+        card->resize(700, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        CountryGridView *grid = card->grid();
+        QCOMPARE(accessibleHeaders(grid), (QStringList { u"Search"_s, u"GB"_s, u"US"_s, u"DE"_s }));
+        QCOMPARE(accessibleRow(grid, 0), (QStringList { u"Notes 2"_s, u""_s, u"2"_s, u""_s }));
+        QCOMPARE(accessibleRow(grid, 1), (QStringList { u"notes 10"_s, u"2"_s, u"2"_s, u"9"_s }));
+
+        grid->setFocus(Qt::TabFocusReason);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"Search"_s }));
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"GB"_s }));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(grid->sortColumn(), u"gb"_s);
+        QCOMPARE(grid->rows().first().id(), u"a|k2"_s);
+        QTest::keyClick(grid, Qt::Key_End);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->sortColumn(), u"de"_s);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"9"_s, u"DE"_s }));
+        QTest::keyClick(grid, Qt::Key_Home);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"notes 10"_s, u"Search"_s }));
+        QCOMPARE(ringOnlyOnCursor(grid, grid->targets()), QString());
+
+        // The mouse sorts the same way.
+        const PaintedTarget *us = grid->targets().find(u"title/us"_s);
+        QVERIFY(us);
+        QTest::mouseClick(grid, Qt::LeftButton, {}, us->rect.center());
+        QCOMPARE(grid->sortColumn(), u"us"_s);
+    }
+
     void gridKeepsItsSortAndScroll_data()
     {
         QTest::addColumn<CountriesEvent>("event");

@@ -1,5 +1,6 @@
 #include "DeepDiveFixture.h"
 #include "design/AppViews.h"
+#include "design/CrossFade.h"
 #include "design/InsightCard.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
@@ -12,6 +13,7 @@
 #include "store/RemoteLoader.h"
 #include "support/FakeServer.h"
 #include "support/FakeTime.h"
+#include "support/PaintedGridChecks.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
 #include "support/WidgetCensus.h"
@@ -234,6 +236,55 @@ private slots:
         QVERIFY(sheet->extras().listingWords.has_value());
         QCOMPARE(f.service.requests("GET", "/api/v1/mac/apps/b/metadata").size(), 1);
         sheet->close();
+    }
+
+    // The top ten by day and the icons above are one Tab stop each: the arrows walk the days and places
+    // (or the icons), Return or Space puts an app on the chart or takes it off as a click does, the
+    // ring marks the cursor's cell alone, and a reader hears the grid as a table of apps under the days.
+    void topTenAndIconsByKeyboardAndReader()
+    {
+        const QDate last(2024, 5, 30);
+        DeepDiveContent content(deepDiveFixture(last, 30), deepDiveExtrasFixture(last), last);
+        content.resize(900, 1600);
+        content.show();
+        content.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&content));
+        auto *grid = content.findChild<TopTenGridView *>(u"deepDiveTopTenGrid"_s);
+        QVERIFY(grid);
+        const QStringList days = accessibleHeaders(grid);
+        QCOMPARE(days.size(), 30);
+        QCOMPARE(days.first(), u"May 1"_s);
+        QCOMPARE(days.last(), u"Today"_s);
+        QCOMPARE(accessibleRow(grid, 0).first(), u"Trailhead"_s);
+
+        grid->setFocus(Qt::TabFocusReason);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"May 1"_s }));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"Trailhead"_s, u"May 1"_s }));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(content.compared(), (QList<qint64> { 1 }));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(accessibleFocus(grid), (QStringList { u"Rival Notes"_s, u"May 1"_s }));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(content.compared(), (QList<qint64> { 1, 55 }));
+        QCOMPARE(ringOnlyOnCursor(grid, grid->targets()), QString());
+
+        auto *icons = content.findChild<ComparedIconRow *>();
+        QVERIFY(icons && icons->isVisible());
+        icons->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(icons);
+        QVERIFY(row->focusChild());
+        const QString first = row->focusChild()->text(QAccessible::Name);
+        QTest::keyClick(icons, Qt::Key_Right);
+        QAccessibleInterface *second = row->focusChild();
+        QVERIFY(second && second->text(QAccessible::Name) != first);
+        QVERIFY(!second->state().checked);
+        QTest::keyClick(icons, Qt::Key_Return);
+        QCOMPARE(content.compared().size(), 3);
+        QVERIFY(row->focusChild()->state().checked);
+        QTRY_VERIFY(!crossFadeLayer(icons));
+        QCOMPARE(ringOnlyOnCursor(icons, icons->targets()), QString());
     }
 
     void noRanksShowTheEmptyChart()

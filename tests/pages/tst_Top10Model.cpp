@@ -6,6 +6,7 @@
 #include "pages/top10/Top10Section.h"
 #include "pages/top10/Top10Summary.h"
 #include "support/JsonEdit.h"
+#include "support/PaintedGridChecks.h"
 #include "support/TestMain.h"
 
 #include <QPushButton>
@@ -261,6 +262,61 @@ private slots:
         QCOMPARE(path.elementCount(), 4);
         QCOMPARE(QPointF(path.elementAt(1)), QPointF(52 + 12, 9));
         QCOMPARE(QPointF(path.elementAt(3)), QPointF(58, 49));
+    }
+
+    // The release columns are one Tab stop: the arrows walk the headers and chips line by line, Return
+    // follows the chip at the cursor as a click does and opens a header's details, the ring marks the
+    // cursor's chip alone, and a reader hears a table of the chips under the releases.
+    void columnsByKeyboardAndReader()
+    {
+        const Top10Payload payload = top10Payload();
+        Top10Content grid(payload.releaseColumns, payload.keywords);
+        grid.resize(900, 700);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        QWidget *columns = grid.columnsView();
+        const auto *targets = columns->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(targets);
+        QCOMPARE(accessibleHeaders(columns), (QStringList { u"v1.0 Jan 10"_s, u"v1.1 Feb 10"_s, u"change Mar 5"_s }));
+        QCOMPARE(accessibleRow(columns, 0), (QStringList { u"field notes"_s, u"field notes"_s, u"field notes"_s }));
+        QCOMPARE(accessibleRow(columns, 3), (QStringList { u""_s, u""_s, u"trail \u21913"_s }));
+
+        // A click on a header, routed by the window, reaches it through the grid.
+        const QList<ColumnHeader *> headers = columns->findChildren<ColumnHeader *>();
+        const auto detailsOpen = [&headers](bool versioned) {
+            return std::any_of(headers.begin(), headers.end(), [versioned](const ColumnHeader *header) {
+                return header->details() && header->details()->isVisible() && header->column().version.has_value() == versioned;
+            });
+        };
+        const ColumnHeader *first = *std::min_element(headers.begin(), headers.end(), [](const ColumnHeader *a, const ColumnHeader *b) { return a->x() < b->x(); });
+        QTest::mouseClick(grid.windowHandle(), Qt::LeftButton, {}, first->mapTo(&grid, first->rect().center()));
+        QTRY_VERIFY(detailsOpen(true));
+        first->details()->close();
+        QTRY_VERIFY(!detailsOpen(true));
+
+        columns->setFocus(Qt::TabFocusReason);
+        QCOMPARE(accessibleFocus(columns), (QStringList { u"v1.0 Jan 10"_s }));
+        QTest::keyClick(columns, Qt::Key_Down);
+        QCOMPARE(accessibleFocus(columns), (QStringList { u"field notes"_s, u"v1.0 Jan 10"_s }));
+        QTest::keyClick(columns, Qt::Key_Return);
+        QTRY_COMPARE(grid.followed(), std::optional<QString>(u"k3"_s));
+        for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_End })
+            QTest::keyClick(columns, key);
+        QCOMPARE(accessibleFocus(columns), (QStringList { u"trail \u21913"_s, u"change Mar 5"_s }));
+        QTest::keyClick(columns, Qt::Key_Space);
+        QTRY_COMPARE(grid.followed(), std::optional<QString>(u"k1"_s));
+        // The cursor stays on the chip through the new layout.
+        QCOMPARE(accessibleFocus(columns), (QStringList { u"trail \u21913"_s, u"change Mar 5"_s }));
+        QTRY_VERIFY(!crossFadeLayer(&grid));
+        QCOMPARE(ringOnlyOnCursor(columns, *targets), QString());
+
+        columns->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(columns, Qt::Key_Up);
+        QCOMPARE(accessibleFocus(columns), (QStringList { u"change Mar 5"_s }));
+        QTest::keyClick(columns, Qt::Key_Return);
+        QTRY_VERIFY(detailsOpen(false));
     }
 
     // Following fades in over 0.15 s, but the grid, its banner and the next click see the new state at once.

@@ -12,13 +12,10 @@
 #include "service/CountryFlag.h"
 
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QWheelEvent>
 
 namespace velmora::keywords {
@@ -28,13 +25,25 @@ CountryGridView::CountryGridView(const Input &input, QWidget *parent)
     , m_input(input)
     , m_countries(gridCountries(input.apps, input.all))
     , m_scroll(new QScrollBar(Qt::Vertical, this))
+    , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) {
+        if (target.cell && target.cell->row < 0 && target.cell->column > 0)
+            setSortBy(m_countries.at(target.cell->column - 1));
+    }))
 {
     m_rows = sortedGridRows(m_input.apps, m_input.all, sortColumn());
     setMinimumWidth(gridNaturalWidth(m_countries.size(), m_input.showIcons));
     setFixedHeight(gridHeight(m_rows.size()));
-    setMouseTracking(true);
     m_scroll->setSingleStep(grid::rowHeight);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_targets->setWalk(PaintedTargets::Walk::grid);
+    connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
+    connect(m_targets, &PaintedTargets::cursorMoved, this, &CountryGridView::bringIntoView);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this] {
+        remakeTargets();
+        update();
+    });
     refreshScroll();
+    remakeTargets();
 }
 
 void CountryGridView::setInput(const Input &input)
@@ -47,6 +56,7 @@ void CountryGridView::setInput(const Input &input)
     setMinimumWidth(gridNaturalWidth(m_countries.size(), m_input.showIcons));
     setFixedHeight(gridHeight(m_rows.size()));
     refreshScroll();
+    remakeTargets();
     update();
 }
 
@@ -61,6 +71,7 @@ void CountryGridView::setSortBy(const QString &country)
         return;
     m_sortBy = country;
     m_rows = sortedGridRows(m_input.apps, m_input.all, sortColumn());
+    remakeTargets();
     update();
 }
 
@@ -69,17 +80,95 @@ qreal CountryGridView::columnLeft(int width, qsizetype columns, qsizetype index)
     return width - grid::columnWidth * qreal(columns - index);
 }
 
-std::optional<QString> CountryGridView::titleAt(const QPointF &point) const
+int CountryGridView::contentWidth() const
 {
-    if (point.y() < 0 || point.y() >= grid::headerHeight)
-        return std::nullopt;
-    const int scrollWidth = m_scroll->isVisible() ? m_scroll->width() : 0;
-    for (qsizetype i = 0; i < m_countries.size(); ++i) {
-        const qreal left = columnLeft(width() - scrollWidth, m_countries.size(), i);
-        if (point.x() >= left && point.x() < left + grid::columnWidth)
-            return m_countries.at(i);
+    return width() - (m_scroll->isVisible() ? m_scroll->width() : 0);
+}
+
+void CountryGridView::remakeTargets()
+{
+    const int w = contentWidth();
+    const qsizetype n = m_countries.size();
+    const int offset = m_scroll->value();
+    const QString sortCode = sortColumn();
+    const auto left = [&](qsizetype c) { return int(columnLeft(w, n, c)); };
+    const int searchRight = left(0);
+    std::vector<PaintedTarget> targets;
+    targets.reserve(std::size_t(n + 1) * std::size_t(m_rows.size() + 1));
+
+    PaintedTarget search;
+    search.key = QStringLiteral("title/search");
+    search.rect = QRect(0, 0, std::max(0, searchRight), grid::headerHeight);
+    search.name = QStringLiteral("Search");
+    search.role = QAccessible::ColumnHeader;
+    search.pressable = false;
+    search.cell = PaintedCell { -1, 0 };
+    targets.push_back(std::move(search));
+    for (qsizetype c = 0; c < n; ++c) {
+        const QString &code = m_countries.at(c);
+        PaintedTarget title;
+        title.key = QStringLiteral("title/") + code;
+        title.rect = QRect(left(c), 0, grid::columnWidth, grid::headerHeight);
+        title.name = code.toUpper();
+        title.toolTip = plainToolTip(regionName(code.toUpper()) + QStringLiteral(". Click a country to sort by it."));
+        title.role = QAccessible::ColumnHeader;
+        title.selected = code == sortCode;
+        title.cell = PaintedCell { -1, int(c) + 1 };
+        targets.push_back(std::move(title));
     }
-    return std::nullopt;
+    for (qsizetype r = 0; r < m_rows.size(); ++r) {
+        const GridRow &row = m_rows.at(r);
+        const int top = grid::headerHeight + int(std::min<qsizetype>(r, 1 << 20)) * grid::rowHeight - offset;
+        const QString rowKey = QStringLiteral("cell/") + row.id() + u'/';
+        const QString tip = plainToolTip(row.row.term);
+        PaintedTarget term;
+        term.key = rowKey + QStringLiteral("search");
+        term.rect = QRect(0, top, std::max(0, searchRight), grid::rowHeight);
+        term.name = row.row.term;
+        term.toolTip = tip;
+        term.role = QAccessible::Cell;
+        term.pressable = false;
+        term.cell = PaintedCell { int(r), 0 };
+        targets.push_back(std::move(term));
+        const std::optional<std::int64_t> best = gridBestRank(row.row, m_countries);
+        for (qsizetype c = 0; c < n; ++c) {
+            const GridCell shown = gridCell(row.row, m_countries.at(c), best);
+            PaintedTarget cell;
+            cell.key = rowKey + m_countries.at(c);
+            cell.rect = QRect(left(c), top, grid::columnWidth, grid::rowHeight);
+            cell.name = rankTextString(shown.rank, false, shown.empty);
+            cell.toolTip = tip;
+            cell.role = QAccessible::Cell;
+            cell.pressable = false;
+            cell.cell = PaintedCell { int(r), int(c) + 1 };
+            targets.push_back(std::move(cell));
+        }
+    }
+    m_targets->setTargets(std::move(targets));
+}
+
+// A cell the keys move to is scrolled between the titles and the grid's foot, then into the card's
+// sideways area and the page.
+void CountryGridView::bringIntoView(const QString &key)
+{
+    const PaintedTarget *target = m_targets->find(key);
+    if (!hasFocus() || !target)
+        return;
+    QRect rect = target->rect;
+    if (target->cell && target->cell->row >= 0) {
+        const int visible = height() - grid::headerHeight;
+        int value = m_scroll->value();
+        if (rect.top() < grid::headerHeight)
+            value -= grid::headerHeight - rect.top();
+        else if (rect.bottom() >= height())
+            value += rect.bottom() + 1 - height();
+        if (visible > 0 && value != m_scroll->value()) {
+            const int before = m_scroll->value();
+            m_scroll->setValue(value);
+            rect.translate(0, before - m_scroll->value());
+        }
+    }
+    showInScrollAreas(this, rect);
 }
 
 QSize CountryGridView::sizeHint() const
@@ -107,6 +196,7 @@ void CountryGridView::refreshScroll()
 void CountryGridView::resizeEvent(QResizeEvent *)
 {
     refreshScroll();
+    remakeTargets();
 }
 
 void CountryGridView::wheelEvent(QWheelEvent *event)
@@ -119,41 +209,6 @@ void CountryGridView::wheelEvent(QWheelEvent *event)
     m_scroll->setValue(before - event->angleDelta().y() / 120 * grid::rowHeight * 3);
     if (m_scroll->value() == before)
         event->ignore();
-    else
-        update();
-}
-
-void CountryGridView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (const std::optional<QString> code = titleAt(event->position()))
-        setSortBy(*code);
-}
-
-bool CountryGridView::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        if (const std::optional<QString> code = titleAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), plainToolTip(regionName(code->toUpper()) + QStringLiteral(". Click a country to sort by it.")), this);
-            return true;
-        }
-        const int y = help->pos().y() - grid::headerHeight + m_scroll->value();
-        const qsizetype index = y >= 0 ? y / grid::rowHeight : -1;
-        if (help->pos().y() >= grid::headerHeight && index >= 0 && index < m_rows.size()) {
-            QToolTip::showText(help->globalPos(), plainToolTip(m_rows.at(index).row.term), this);
-            return true;
-        }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    if (event->type() == QEvent::MouseMove) {
-        auto *move = static_cast<QMouseEvent *>(event);
-        setCursor(titleAt(move->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-    return QWidget::event(event);
 }
 
 void CountryGridView::paintEvent(QPaintEvent *)
@@ -243,6 +298,12 @@ void CountryGridView::paintEvent(QPaintEvent *)
                      Qt::AlignLeft | Qt::AlignVCenter, rest, titleFont);
     }
     painter.fillRect(QRectF(0, grid::headerHeight - 1, w, 1), RDColor::border.color());
+    // A cell scrolled part way under the titles keeps its ring below them.
+    const std::optional<QString> ring = m_targets->focusRing();
+    const PaintedTarget *ringed = ring ? m_targets->find(*ring) : nullptr;
+    if (ringed && ringed->cell && ringed->cell->row >= 0)
+        painter.setClipRect(QRect(0, grid::headerHeight, w, height() - grid::headerHeight));
+    m_targets->paintFocusRing(painter);
 }
 
 CountryGridCard::CountryGridCard(const Input &input, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Card.h"
+#include "design/PaintedTargets.h"
 #include "pages/keywords/CountryGrid.h"
 
 #include <QWidget>
@@ -20,7 +21,8 @@ struct CountryGridInput
 };
 
 // Every search of the apps by every tracked country: a pinned header of clickable country titles
-// over rows that scroll inside a grid at most 460 high. The best cell of each row is tinted.
+// over rows that scroll inside a grid at most 460 high. The best cell of each row is tinted. The grid is
+// one Tab stop: the keys walk its cells, and Return or Space on a country's title sorts by it.
 class CountryGridView final : public QWidget
 {
     Q_OBJECT
@@ -42,27 +44,31 @@ public:
 
     // Where each country's column starts at a given width (the search column takes the rest).
     static qreal columnLeft(int width, qsizetype columns, qsizetype index);
-    // The country whose title is at a point of the header, if any.
-    std::optional<QString> titleAt(const QPointF &point) const;
+    // The titles and cells as the kit's painted targets: column 0 holds the searches, then a column per
+    // country; row -1 holds the titles.
+    const PaintedTargets &targets() const { return *m_targets; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void refreshScroll();
+    // The targets follow the rows, their order, the width and the scroll: made again on each.
+    void remakeTargets();
+    void bringIntoView(const QString &key);
+    int contentWidth() const;
 
     Input m_input;
     std::optional<QString> m_sortBy;
     QStringList m_countries;
     QList<GridRow> m_rows;
     QScrollBar *m_scroll;
+    PaintedTargets *m_targets;
 };
 
 // The "Search by country" card around the grid; the grid scrolls sideways when the card is narrower

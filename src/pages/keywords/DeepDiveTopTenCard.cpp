@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -66,11 +65,23 @@ QWidget *topTenLegendItem(const QString &text, std::optional<DynamicColor> outli
 
 } // namespace
 
-TopTenGridView::TopTenGridView(QWidget *parent) : QWidget(parent)
+TopTenGridView::TopTenGridView(QWidget *parent)
+    : QWidget(parent)
+    , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) {
+        bool ok = false;
+        const qint64 id = target.key.section(u'/', 2).toLongLong(&ok);
+        if (ok && target.key.startsWith(QStringLiteral("app/")))
+            emit toggleRequested(id);
+    }))
 {
     setObjectName(QStringLiteral("deepDiveTopTenGrid"));
-    setMouseTracking(true);
     repaintOnAppIcons(this);
+    m_targets->setWalk(PaintedTargets::Walk::grid);
+    connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
+    connect(m_targets, &PaintedTargets::cursorMoved, this, [this](const QString &key) {
+        if (const PaintedTarget *target = m_targets->find(key); target && hasFocus())
+            showInScrollAreas(this, target->rect);
+    });
 }
 
 void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &toolTip)
@@ -78,6 +89,47 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
     m_layout = std::move(layout);
     m_gridToolTip = toolTip;
     setFixedSize(m_layout.size.toSize());
+    // Every day has a cell at each position, blank where the day has no app there.
+    std::vector<PaintedTarget> targets;
+    const int rows = int(m_layout.rowLabels.size());
+    targets.reserve(std::size_t(m_layout.headers.size()) * std::size_t(rows + 1));
+    for (qsizetype c = 0; c < m_layout.headers.size(); ++c) {
+        const toptenbyday::Header &header = m_layout.headers.at(c);
+        PaintedTarget day;
+        day.key = QStringLiteral("day/%1").arg(c);
+        day.rect = header.rect.toAlignedRect();
+        day.name = header.text;
+        day.toolTip = header.toolTip ? plainToolTip(*header.toolTip) : QString();
+        day.role = QAccessible::ColumnHeader;
+        day.pressable = false;
+        day.cell = PaintedCell { -1, int(c) };
+        targets.push_back(std::move(day));
+        for (int r = 0; r < rows; ++r) {
+            PaintedTarget blank;
+            blank.key = QStringLiteral("blank/%1/%2").arg(c).arg(r);
+            blank.rect = QRectF(header.rect.x(), m_layout.rowLabels.at(r).y(), toptenbyday::cellSide, toptenbyday::cellSide).toAlignedRect();
+            blank.role = QAccessible::Cell;
+            blank.pressable = false;
+            blank.cell = PaintedCell { r, int(c) };
+            targets.push_back(std::move(blank));
+        }
+    }
+    for (const toptenbyday::Cell &cell : std::as_const(m_layout.cells)) {
+        if (cell.column >= m_layout.headers.size() || cell.row >= rows)
+            continue;
+        PaintedTarget &target = targets[std::size_t(cell.column) * std::size_t(rows + 1) + 1 + std::size_t(cell.row)];
+        if (cell.kind == toptenbyday::CellKind::notChecked) {
+            target.name = QStringLiteral("Not checked");
+            continue;
+        }
+        // The key names the day and the app, so the cursor stays on the app when others go on the chart.
+        target.key = QStringLiteral("app/%1/%2").arg(cell.column).arg(cell.appStoreId);
+        target.name = cell.name;
+        target.toolTip = plainToolTip(cell.toolTip);
+        target.pressable = !cell.own;
+        target.selected = cell.onChart;
+    }
+    m_targets->setTargets(std::move(targets));
     update();
 }
 
@@ -116,45 +168,34 @@ void TopTenGridView::paintEvent(QPaintEvent *event)
             topTenStrokeInside(painter, icon, 8, RDColor::secondary.color());
         painter.setOpacity(1);
     }
+    m_targets->paintFocusRing(painter, nullptr, 8);
 }
 
 bool TopTenGridView::event(QEvent *event)
 {
+    // Where no day or app has a tip of its own, the grid's help.
     if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const std::optional<toptenbyday::Cell> cell = toptenbyday::cellAt(m_layout, help->pos());
-        const QString text = cell && cell->kind == toptenbyday::CellKind::app ? cell->toolTip : m_gridToolTip;
-        QToolTip::showText(help->globalPos(), plainToolTip(text), this);
-        for (const toptenbyday::Header &header : m_layout.headers) {
-            if (header.toolTip && header.rect.contains(help->pos()))
-                QToolTip::showText(help->globalPos(), plainToolTip(*header.toolTip), this);
-        }
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(m_gridToolTip), this);
         return true;
     }
     return QWidget::event(event);
 }
 
-void TopTenGridView::mouseMoveEvent(QMouseEvent *event)
-{
-    const std::optional<toptenbyday::Cell> cell = toptenbyday::cellAt(m_layout, event->position());
-    setCursor(cell && cell->kind == toptenbyday::CellKind::app && !cell->own ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
-}
-
-void TopTenGridView::mouseReleaseEvent(QMouseEvent *event)
-{
-    const std::optional<toptenbyday::Cell> cell = toptenbyday::cellAt(m_layout, event->position());
-    if (event->button() == Qt::LeftButton && cell && cell->kind == toptenbyday::CellKind::app && !cell->own)
-        emit toggleRequested(cell->appStoreId);
-    QWidget::mouseReleaseEvent(event);
-}
-
-ComparedIconRow::ComparedIconRow(QList<Item> items, QWidget *parent) : QWidget(parent), m_items(std::move(items))
+ComparedIconRow::ComparedIconRow(QList<Item> items, QWidget *parent)
+    : QWidget(parent)
+    , m_items(std::move(items))
+    , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) {
+        const qsizetype index = m_targets->indexOf(target.key);
+        if (index >= 0 && index < m_items.size())
+            emit toggleRequested(m_items.at(index).appStoreId);
+    }))
 {
     setObjectName(QStringLiteral("deepDiveAboveIcons"));
     setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
     repaintOnAppIcons(this);
+    m_targets->setWalk(PaintedTargets::Walk::arrows);
+    connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
+    remakeTargets();
 }
 
 void ComparedIconRow::setItems(const QList<Item> &items)
@@ -163,13 +204,34 @@ void ComparedIconRow::setItems(const QList<Item> &items)
         return;
     m_items = items;
     setFixedSize(sizeHint());
+    remakeTargets();
     update();
 }
 
 void ComparedIconRow::setCompared(const QList<qint64> &compared)
 {
     m_compared = compared;
+    remakeTargets();
     update();
+}
+
+void ComparedIconRow::remakeTargets()
+{
+    std::vector<PaintedTarget> targets;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const Item &item = m_items.at(i);
+        const bool on = m_compared.contains(item.appStoreId);
+        PaintedTarget icon;
+        icon.key = QStringLiteral("app/%1").arg(item.appStoreId);
+        icon.rect = iconRect(i).toAlignedRect();
+        icon.name = item.name;
+        icon.toolTip = plainToolTip(item.name + QStringLiteral(". Click to ") + (on ? QStringLiteral("take it off") : QStringLiteral("show it on"))
+                                    + QStringLiteral(" the chart"));
+        icon.role = QAccessible::CheckBox;
+        icon.checked = on;
+        targets.push_back(std::move(icon));
+    }
+    m_targets->setTargets(std::move(targets));
 }
 
 QRectF ComparedIconRow::iconRect(int index)
@@ -182,15 +244,6 @@ QSize ComparedIconRow::sizeHint() const
     return m_items.isEmpty() ? QSize(0, 30) : QSize(int(iconRect(int(m_items.size()) - 1).right()), 30);
 }
 
-int ComparedIconRow::itemAt(QPointF point) const
-{
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (iconRect(i).contains(point))
-            return i;
-    }
-    return -1;
-}
-
 void ComparedIconRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -199,34 +252,17 @@ void ComparedIconRow::paintEvent(QPaintEvent *)
         if (m_compared.contains(m_items.at(i).appStoreId))
             topTenStrokeInside(painter, iconRect(i), 7, RDColor::secondary.color());
     }
+    m_targets->paintFocusRing(painter, nullptr, 7);
 }
 
 bool ComparedIconRow::event(QEvent *event)
 {
+    // Between the icons no tip.
     if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const int index = itemAt(help->pos());
-        if (index < 0) {
-            QToolTip::hideText();
-            return true;
-        }
-        const Item &item = m_items.at(index);
-        const bool on = m_compared.contains(item.appStoreId);
-        QToolTip::showText(help->globalPos(),
-                           plainToolTip(item.name + QStringLiteral(". Click to ") + (on ? QStringLiteral("take it off") : QStringLiteral("show it on"))
-                                        + QStringLiteral(" the chart")),
-                           this);
+        QToolTip::hideText();
         return true;
     }
     return QWidget::event(event);
-}
-
-void ComparedIconRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    const int index = itemAt(event->position());
-    if (event->button() == Qt::LeftButton && index >= 0)
-        emit toggleRequested(m_items.at(index).appStoreId);
-    QWidget::mouseReleaseEvent(event);
 }
 
 DeepDiveTopTenCard::DeepDiveTopTenCard(QWidget *parent) : Card(16, 16, parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/Card.h"
+#include "design/PaintedTargets.h"
 #include "pages/keywords/TopTenByDay.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@ class QScrollArea;
 namespace velmora::keywords {
 
 // The painted grid of the day tops: a click on another app asks to put it on the chart or take it off.
+// It is one Tab stop: the keys walk the days and positions, and Return does what the click does.
 class TopTenGridView final : public QWidget
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ public:
     explicit TopTenGridView(QWidget *parent = nullptr);
     void setLayoutData(toptenbyday::Layout layout, const QString &toolTip);
     const toptenbyday::Layout &layoutData() const { return m_layout; }
+    // The days' headers (row -1) and a cell per day and position, as the kit's painted targets.
+    const PaintedTargets &targets() const { return *m_targets; }
     QSize sizeHint() const override;
 
 signals:
@@ -27,15 +31,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     toptenbyday::Layout m_layout;
     QString m_gridToolTip;
+    PaintedTargets *m_targets;
 };
 
-// App icons in a row, each outlined while its app is on the chart; a click asks to toggle it.
+// App icons in a row, each outlined while its app is on the chart; a click asks to toggle it. The row is
+// one Tab stop whose arrows walk the icons; Return or Space toggles the one at the cursor.
 class ComparedIconRow final : public QWidget
 {
     Q_OBJECT
@@ -56,6 +60,7 @@ public:
     QSize sizeHint() const override;
     // The square of the icon at `index`.
     static QRectF iconRect(int index);
+    const PaintedTargets &targets() const { return *m_targets; }
 
 signals:
     void toggleRequested(qint64 appStoreId);
@@ -63,13 +68,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    int itemAt(QPointF point) const;
+    void remakeTargets();
 
     QList<Item> m_items;
     QList<qint64> m_compared;
+    PaintedTargets *m_targets;
 };
 
 // The "Top 10 by day" card: header with its legend, then the grid scrolled to the newest day.

@@ -74,6 +74,7 @@ Layout layout(const DeepDive &dive, const QList<qint64> &compared, const QDate &
             cell.opacity = cell.own || cell.onChart || compared.isEmpty() ? 1.0 : 0.35;
             const KnownApp &app = appOf(cell.appStoreId, cell.own);
             cell.icon = app.icon;
+            cell.name = app.name;
             cell.toolTip = QStringLiteral("#") + QString::number(r + 1) + QLatin1Char(' ') + app.name + QStringLiteral(" on ") + shortDay;
             if (!cell.own)
                 cell.toolTip += QStringLiteral(". Click to ") + (cell.onChart ? QStringLiteral("take it off") : QStringLiteral("show it on")) + QStringLiteral(" the chart");

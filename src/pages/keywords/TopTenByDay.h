@@ -45,6 +45,7 @@ struct Cell
     double opacity = 1;
     std::optional<QUrl> icon;
     QString toolTip;
+    QString name; // the app's, for assistive tools
 };
 
 struct Layout

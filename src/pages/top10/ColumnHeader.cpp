@@ -156,7 +156,6 @@ ColumnHeader::ColumnHeader(const Input &input, QWidget *parent)
     , m_input(input)
 {
     setToolTip(QStringLiteral("Show the title, subtitle and keywords for this release"));
-    setCursor(Qt::PointingHandCursor);
     // Read as the release it heads, as painted.
     setAccessibleName(boundedText(columnVersionText(m_input.column) + u' ' + columnDateText(m_input.column)));
     connect(this, &QAbstractButton::clicked, this, &ColumnHeader::showDetails);

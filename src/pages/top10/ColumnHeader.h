@@ -19,6 +19,7 @@ const ReleaseColumn::FieldChange *releaseChange(const ReleaseColumn &column, con
 
 // A column's version, date and badge; a click opens the release's details under it. The header is
 // kept by its release column and takes the column's new figures in place, so open details stay open.
+// The grid it heads takes its pointer and keys, and clicks it.
 class ColumnHeader final : public QAbstractButton
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/MotionCurve.h"
+#include "design/PaintedTargets.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -17,10 +18,10 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -122,15 +123,6 @@ std::map<qsizetype, QRectF> Top10GridLayout::followedChips(const std::optional<Q
             rects[chip.column] = chip.rect;
     }
     return rects;
-}
-
-const Top10GridLayout::Chip *Top10GridLayout::chipAt(const QPointF &point) const
-{
-    for (const Chip &chip : chips) {
-        if (chip.rect.contains(point))
-            return &chip;
-    }
-    return nullptr;
 }
 
 Top10GridLayout layoutTop10Grid(const Top10GridModel &model, const std::optional<QString> &followed, const TextMeasure &measure)
@@ -249,11 +241,27 @@ private:
     Top10GridLayout m_layout;
 };
 
-// The release columns with their chips and the connectors of the followed search.
+// The release columns with their chips and the connectors of the followed search. The columns are one
+// Tab stop: the keys walk the headers and the chips, line by line of each rank (a place a column
+// leaves empty is a blank cell), and Return follows a chip or opens a header's details.
 class Top10Columns final : public QWidget
 {
 public:
-    Top10Columns(Top10Content *owner, QWidget *parent) : QWidget(parent), m_owner(owner) { setMouseTracking(true); }
+    Top10Columns(Top10Content *owner, QWidget *parent)
+        : QWidget(parent)
+        , m_owner(owner)
+        , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) { press(target); }))
+    {
+        m_targets->setWalk(PaintedTargets::Walk::grid);
+        m_targets->hideChildWidgets();
+        connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
+        connect(m_targets, &PaintedTargets::cursorMoved, this, [this](const QString &key) {
+            if (const PaintedTarget *target = m_targets->find(key); target && hasFocus())
+                showInScrollAreas(this, target->rect);
+        });
+    }
+
+    const PaintedTargets &targets() const { return *m_targets; }
 
     void setLayoutData(const Top10GridLayout &layout)
     {
@@ -263,18 +271,25 @@ public:
         // its own), so a header whose details are open stays while columns come and go around it.
         const QList<ReleaseColumn> &columns = m_owner->model().columns();
         DistinctKeys keys;
+        std::vector<std::pair<QString, ColumnHeader *>> placed;
         for (qsizetype j = 0; j < columns.size(); ++j) {
             const ReleaseColumn &column = columns.at(j);
             const bool latest = j == columns.size() - 1;
             const ColumnHeader::Input input { column, latest };
-            ColumnHeader *header = m_headers.ensure(keys.take(column.id()), [&] { return new ColumnHeader(input, this); });
+            const QString key = keys.take(column.id());
+            ColumnHeader *header = m_headers.ensure(key, [&] { return new ColumnHeader(input, this); });
+            placed.emplace_back(key, header);
             header->setInput(input);
             const QRect place(int(layout.columnLeft[std::size_t(j)]), 0, int(layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
             if (header->geometry() != place)
                 header->setGeometry(place);
+            // The columns' pointer and keys reach the header: it takes neither of its own.
+            header->setFocusPolicy(Qt::NoFocus);
+            header->setAttribute(Qt::WA_TransparentForMouseEvents);
             header->show();
         }
         m_headers.reconcile(keys.list());
+        remakeTargets(placed);
         update();
     }
 
@@ -371,54 +386,111 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(connectorPath(m_layout.followedChips(followed)));
         }
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() != Qt::LeftButton)
-            return;
-        if (const Top10GridLayout::Chip *chip = m_layout.chipAt(event->position())) {
-            const QString id = chip->id;
-            // Re-laying out rebuilds the headers; do it after this event.
-            QMetaObject::invokeMethod(m_owner, [owner = m_owner, id] { owner->togglePick(id); }, Qt::QueuedConnection);
-        }
+        m_targets->paintFocusRing(painter, nullptr, grid10::chipHeight / 2.0);
     }
 
     bool event(QEvent *event) override
     {
+        // Between the chips the frame's explanation is not repeated.
         if (event->type() == QEvent::ToolTip) {
-            auto *help = static_cast<QHelpEvent *>(event);
-            const Top10GridLayout::Chip *chip = m_layout.chipAt(help->pos());
-            QString tip;
-            if (chip) {
-                const Top10GridModel &model = m_owner->model();
-                if (chip->out) {
-                    const QList<OutEntry> out = model.outEntries(chip->column, m_owner->followed());
-                    if (chip->index < out.size())
-                        tip = outEntryToolTip(out.at(chip->index));
-                } else {
-                    const QList<RankChip> cell = model.rankChips(chip->column, chip->rank);
-                    if (chip->index < cell.size())
-                        tip = cell.at(chip->index).toolTip();
-                }
-            }
-            if (tip.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(help->globalPos(), tip, this);
+            QToolTip::hideText();
             return true;
-        }
-        if (event->type() == QEvent::MouseMove) {
-            auto *move = static_cast<QMouseEvent *>(event);
-            setCursor(m_layout.chipAt(move->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
         }
         return QWidget::event(event);
     }
 
 private:
+    void press(const PaintedTarget &target)
+    {
+        if (target.cell && target.cell->row < 0) {
+            if (const auto found = m_headerKeys.find(target.key); found != m_headerKeys.end() && *found)
+                (*found)->click();
+            return;
+        }
+        const QString id = m_chipIds.value(target.key);
+        // Re-laying out rebuilds the headers and the targets; it is done after this event.
+        QMetaObject::invokeMethod(m_owner, [owner = m_owner, id] { owner->togglePick(id); }, Qt::QueuedConnection);
+    }
+
+    // The headers, then every line of every rank and of the out row across the columns: a chip where
+    // the column has one, else a blank cell, so the arrows go straight down and across.
+    void remakeTargets(const std::vector<std::pair<QString, ColumnHeader *>> &headers)
+    {
+        const Top10GridModel &model = m_owner->model();
+        const std::optional<QString> followed = m_owner->followed();
+        const qsizetype columns = model.columns().size();
+        m_headerKeys.clear();
+        m_chipIds.clear();
+        std::vector<PaintedTarget> targets;
+        for (qsizetype j = 0; j < columns; ++j) {
+            const QRect place(int(m_layout.columnLeft[std::size_t(j)]), 0, int(m_layout.columnWidth[std::size_t(j)]), grid10::headerHeight);
+            const auto &[key, widget] = headers.at(std::size_t(j));
+            PaintedTarget header;
+            header.key = QStringLiteral("header/") + key;
+            header.rect = place;
+            header.name = widget->accessibleName();
+            header.toolTip = widget->toolTip();
+            header.role = QAccessible::ColumnHeader;
+            header.cell = PaintedCell { -1, int(j) };
+            m_headerKeys.insert(header.key, widget);
+            targets.push_back(std::move(header));
+        }
+        // Each rank (and the out row) takes as many lines as its fullest cell.
+        std::array<qsizetype, 11> lines {};
+        lines.fill(1);
+        for (const Top10GridLayout::Chip &chip : m_layout.chips)
+            lines[std::size_t(chip.out ? 10 : chip.rank - 1)] = std::max(lines[std::size_t(chip.out ? 10 : chip.rank - 1)], chip.index + 1);
+        int row = 0;
+        for (std::size_t group = 0; group < (m_layout.outRow ? 11u : 10u); ++group) {
+            const bool out = group == 10;
+            for (qsizetype line = 0; line < lines[group]; ++line, ++row) {
+                const qreal top = (out ? m_layout.outTop + 6 : m_layout.rowTop[group] + 5) + qreal(line) * (grid10::chipHeight + grid10::chipGap);
+                for (qsizetype j = 0; j < columns; ++j) {
+                    PaintedTarget cell;
+                    cell.role = QAccessible::Cell;
+                    cell.cell = PaintedCell { row, int(j) };
+                    cell.key = QStringLiteral("blank/%1/%2").arg(row).arg(j);
+                    cell.rect = QRectF(m_layout.columnLeft[std::size_t(j)] + 6, top, m_layout.columnWidth[std::size_t(j)] - 12, grid10::chipHeight).toAlignedRect();
+                    cell.pressable = false;
+                    targets.push_back(std::move(cell));
+                }
+            }
+        }
+        // The chips take their places among the blank cells.
+        std::vector<int> groupRow(11, 0);
+        for (std::size_t group = 1; group < 11; ++group)
+            groupRow[group] = groupRow[group - 1] + int(lines[group - 1]);
+        for (const Top10GridLayout::Chip &chip : m_layout.chips) {
+            const int chipRow = groupRow[std::size_t(chip.out ? 10 : chip.rank - 1)] + int(chip.index);
+            PaintedTarget &cell = targets[std::size_t(columns) + std::size_t(chipRow) * std::size_t(columns) + std::size_t(chip.column)];
+            cell.key = QStringLiteral("chip/%1/%2/").arg(chip.column).arg(chip.out ? QStringLiteral("out") : QString::number(chip.rank)) + chip.id;
+            cell.rect = chip.rect.toAlignedRect();
+            cell.pressable = true;
+            cell.selected = followed == chip.id;
+            if (chip.out) {
+                const QList<OutEntry> entries = model.outEntries(chip.column, followed);
+                if (chip.index < entries.size()) {
+                    cell.name = top10OutText(entries.at(chip.index), model.termOf(chip.id));
+                    cell.toolTip = outEntryToolTip(entries.at(chip.index));
+                }
+            } else {
+                const QList<RankChip> ranked = model.rankChips(chip.column, chip.rank);
+                if (chip.index < ranked.size()) {
+                    cell.name = rankChipText(ranked.at(chip.index));
+                    cell.toolTip = ranked.at(chip.index).toolTip();
+                }
+            }
+            m_chipIds.insert(cell.key, chip.id);
+        }
+        m_targets->setTargets(std::move(targets));
+    }
+
     Top10Content *m_owner;
     Top10GridLayout m_layout;
     KeyedColumn<ColumnHeader> m_headers;
+    PaintedTargets *m_targets;
+    QHash<QString, QPointer<ColumnHeader>> m_headerKeys;
+    QHash<QString, QString> m_chipIds;
 };
 
 // The card-coloured rounded frame around the labels and the columns.

@@ -38,7 +38,6 @@ struct Top10GridLayout
 
     // The followed search's chip in each column, for the connectors.
     std::map<qsizetype, QRectF> followedChips(const std::optional<QString> &followed) const;
-    const Chip *chipAt(const QPointF &point) const;
 };
 
 // Widths of chip texts in the chip font (tests pass a fixed measure).
