@@ -70,6 +70,16 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     }
 }
 
+void orderTabStops(const QLayout *layout)
+{
+    QList<QWidget *> ordered;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QWidget *widget = layout->itemAt(i)->widget())
+            ordered.append(widget);
+    }
+    orderTabStops(ordered);
+}
+
 namespace {
 
 // Leaves the widgets where they are when `at(i)` already holds the i-th of them; else takes them all out

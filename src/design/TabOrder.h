@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QLayout;
 class QWidget;
 
 namespace velmora {
@@ -11,5 +12,8 @@ namespace velmora {
 // `after` when one is given. The kit's placers call this whenever they place or move widgets, so that
 // Tab follows the screen.
 void orderTabStops(const QList<QWidget *> &ordered, QWidget *after = nullptr);
+// The same for the widgets `layout` holds (not those of layouts nested in it), in the layout's order:
+// for a column of blocks that are made or remade one by one after the column was laid out.
+void orderTabStops(const QLayout *layout);
 
 } // namespace velmora

@@ -26,22 +26,10 @@ const QStringList kGridsWithoutKeys {
 // Faults the census still finds outside those grids, by what it reports and the control it names (its
 // class, and for plain widgets the start of its object name). Each entry goes with its fault.
 const QList<std::pair<QString, QString>> kStillToFix {
-    { QStringLiteral("no name"), QStringLiteral("QPushButton#byApp-") }, // a stage page's By app rows
-    { QStringLiteral("the keyboard cannot reach"), QStringLiteral("velmora::GrowthTileView") },
-    { QStringLiteral("no focus ring"), QStringLiteral("QPushButton#editKeywords") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::recommendations::OptionCard") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::top10::ColumnHeader") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::competitors::OpenButton") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::competitors::RivalMoreButton") },
-    { QStringLiteral("no focus ring"), QStringLiteral("velmora::ratings::ByCountryRowButton") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("QToolButton#stopWatching") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("QAbstractButton#bandsRow") }, // Rankings' bands after its chips
+    // Competitors: the also-tracked grid, made before the chips and rival cards above it, keeps its
+    // place ahead of them in the Tab chain.
     { QStringLiteral("Tab goes up"), QStringLiteral("velmora::RDFilterChip") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::PickButton") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::GrowthTileView") },
     { QStringLiteral("Tab goes up"), QStringLiteral("velmora::competitors::RivalMoreButton") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::ratings::ByCountryRowButton") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::RDCardButton") }, // a stage page's footer before its cards
 };
 
 bool stillToFix(const QString &problem)
@@ -143,8 +131,11 @@ bool mouseUses(const QWidget *widget)
 {
     if (!widget->isVisible() || !widget->isEnabled())
         return false;
-    if (qobject_cast<const QAbstractButton *>(widget))
-        return true;
+    // A button that reads as plain text to assistive tools (a tile that takes no clicks) is no control.
+    if (qobject_cast<const QAbstractButton *>(widget)) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(widget));
+        return !node || a11yInteractive(node->role());
+    }
     if (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor)
         return true;
     return widget->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;

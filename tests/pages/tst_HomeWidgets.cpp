@@ -470,6 +470,35 @@ private slots:
         popover->close();
     }
 
+    // A line under a conversion reads as its app and figure, and its tooltip names the page a click
+    // opens: Rankings when the service names none.
+    void perAppLinesNameTheirAppAndPage()
+    {
+        OverviewFunnelModel model = fourStageFunnel();
+        model.apps = { { QStringLiteral("a1"), QStringLiteral("Birdsong"), 500 }, { QStringLiteral("a2"), QStringLiteral("Calm Tides"), 300 } };
+        model.rows[2].shares = model.apps;
+        overview::HomeFunnel::Step step;
+        step.from = QStringLiteral("Downloads");
+        step.to = QStringLiteral("Kept");
+        step.perApp.append({ QStringLiteral("a1"), QStringLiteral("24%"), true, false, QStringLiteral("downloads") });
+        step.perApp.append({ QStringLiteral("a2"), QStringLiteral("10%"), true, false, QString() });
+        model.chips[2].serverStep = step;
+        model.chips[2].counts = QStringLiteral("24% kept");
+        OverviewFunnelView view(model, false, {}, [](const QString &, AppSection) { });
+        view.resize(480, view.sizeHint().height());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.openChipDetail(FunnelStep::retained);
+        QWidget *chip = view.chipPopover()->content();
+        QWidget *named = chip->findChild<QWidget *>(QStringLiteral("perApp-a1"));
+        QWidget *unnamed = chip->findChild<QWidget *>(QStringLiteral("perApp-a2"));
+        QVERIFY(named && unnamed);
+        QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), QStringLiteral("Birdsong, 24%"));
+        QCOMPARE(named->toolTip(), QStringLiteral("Open Sources"));
+        QCOMPARE(unnamed->toolTip(), QStringLiteral("Open Rankings"));
+        view.chipPopover()->close();
+    }
+
     // New figures reach an open detail in place: the lines of apps that stay are the widgets they were
     // and read the new figures, the line of an app that left goes, a new app's line comes, and the line
     // the user left focused keeps the focus.

@@ -11,6 +11,7 @@
 #include "design/PlainText.h"
 #include "design/Popups.h"
 #include "design/Symbols.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
 #include "pages/competitors/AddAppSheet.h"
@@ -264,6 +265,8 @@ void CompetitorsSection::render()
     m_othersGrid->setInput({ others, severalApps });
     m_othersGrid->setVisible(!others.isEmpty());
     m_noOthers->setVisible(others.isEmpty());
+    // Blocks made as the data comes join the Tab chain at its end: Tab follows the body top to bottom.
+    orderTabStops({ m_headline, m_headToHead, m_insights, m_appsHolder, m_addControl, m_othersGrid, m_noOthers });
 }
 
 void CompetitorsSection::renderInsights(const QList<RivalPair> &pairs, bool severalApps)

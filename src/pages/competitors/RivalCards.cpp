@@ -4,10 +4,12 @@
 #include "design/AppViews.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
+#include "design/FocusRing.h"
 #include "design/HairlineRule.h"
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
+#include "design/PlainButton.h"
 #include "design/PointToolTip.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -106,6 +108,7 @@ void paintOpenLink(QPainter &painter, const QRectF &rect, const QColor &colour)
 OpenButton::OpenButton(const TrackedApp &competitor, OpenCompetitor open, QWidget *parent) : QAbstractButton(parent)
 {
     setText(QStringLiteral("Their ranks"));
+    FocusRingOverlay::whileFocused(this, 4);
     setToolTip(plainToolTip(QStringLiteral("See how ") + competitor.name + QStringLiteral(" ranks on your keywords")));
     linkPointer(this);
     connect(this, &QAbstractButton::clicked, this, [competitor, open = std::move(open)] {
@@ -117,6 +120,12 @@ OpenButton::OpenButton(const TrackedApp &competitor, OpenCompetitor open, QWidge
 QSize OpenButton::sizeHint() const
 {
     return openLinkSize();
+}
+
+void OpenButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void OpenButton::paintEvent(QPaintEvent *)

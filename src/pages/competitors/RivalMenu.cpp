@@ -1,5 +1,6 @@
 #include "pages/competitors/RivalMenu.h"
 
+#include "design/FocusRing.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/Popups.h"
@@ -73,6 +74,7 @@ RivalMoreButton::RivalMoreButton(const TrackedApp &competitor, const PageContext
     m_menu = menu.takeInto(this);
     connect(this, &QToolButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
     setFixedSize(24, 24);
+    FocusRingOverlay::whileFocused(this, 6);
 }
 
 void RivalMoreButton::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/DayText.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/KeyedColumn.h"
 #include "design/PlainText.h"
@@ -211,6 +212,7 @@ void FieldCard::renderHeader()
         m_editButton->setFlat(true);
         m_editButton->setFont(uiFont(12.5));
         m_editButton->setCursor(Qt::PointingHandCursor);
+        FocusRingOverlay::whileFocused(m_editButton, 4);
         m_editButton->setToolTip(QStringLiteral("Paste the keywords field from App Store Connect: Apple doesn't show it publicly"));
         connect(m_editButton, &QPushButton::clicked, this, &FieldCard::startEditing);
         m_headerRow->addWidget(m_editButton);

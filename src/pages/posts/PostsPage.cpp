@@ -2,6 +2,7 @@
 
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
+#include "design/TabOrder.h"
 #include "design/Tiles.h"
 #include "pages/posts/CampaignImpact.h"
 #include "pages/posts/Growth.h"
@@ -296,6 +297,8 @@ void PostsPage::renderInputs()
             footer->setNow(m_hooks.now);
         return footer;
     });
+    // Blocks are made as their data comes, each at the end of the Tab chain: Tab follows the column.
+    orderTabStops(m_column);
     m_rendered = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/Card.h"
+#include "design/TabOrder.h"
 #include "pages/rankings/AgainstMenu.h"
 #include "pages/rankings/RankCompareContent.h"
 #include "pages/rankings/RankingsContent.h"
@@ -364,6 +365,8 @@ void RankingsSection::renderTop()
     } else {
         m_bands->setInput(bands);
     }
+    // The headline and bands stand above the card and are made after it: Tab reaches them first.
+    orderTabStops({ m_top, m_card });
 }
 
 void RankingsSection::renderHeader()

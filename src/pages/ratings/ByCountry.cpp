@@ -3,10 +3,13 @@
 #include "design/DistinctKey.h"
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
 #include "design/PlainText.h"
+#include "design/PlainButton.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/RatingsTexts.h"
@@ -81,6 +84,7 @@ ByCountryRowButton::ByCountryRowButton(const ByCountryRow &row, QWidget *parent)
     , m_row(row)
 {
     setCursor(Qt::PointingHandCursor);
+    FocusRingOverlay::whileFocused(this, 5);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 5, 4, 5);
     layout->setSpacing(8);
@@ -129,6 +133,12 @@ void ByCountryRowButton::showRow()
 QSize ByCountryRowButton::sizeHint() const
 {
     return layout()->sizeHint();
+}
+
+void ByCountryRowButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void ByCountryRowButton::paintEvent(QPaintEvent *)
@@ -243,6 +253,8 @@ void ByCountry::fill()
         entry->setFirst(first);
     }
     m_keyedRows.reconcile(keys.list());
+    // New rows join the Tab chain at its end: the link under them comes after them again.
+    orderTabStops(m_card->bodyLayout());
     m_toggle->setText(model.toggle.value_or(QString()));
     m_toggle->updateGeometry();
     showWhile(m_toggleRow, model.toggle.has_value());

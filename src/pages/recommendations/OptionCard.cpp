@@ -2,8 +2,10 @@
 
 #include "design/BareBoxes.h"
 #include "design/ChipBackground.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
+#include "design/PlainButton.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "pages/recommendations/ListingWording.h"
@@ -46,6 +48,12 @@ OptionCard::OptionCard(const RecommendationsPayload::Angle &angle, bool picked, 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     linkPointer(this);
     fill(m_drawn);
+}
+
+void OptionCard::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void OptionCard::setAngle(const RecommendationsPayload::Angle &angle)
@@ -132,6 +140,8 @@ void OptionCard::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -1.75), 11.25, 11.25);
     }
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), 12);
 }
 
 } // namespace velmora::recommendations

@@ -277,8 +277,10 @@ public:
         if (m_icon)
             m_icon->setUrl(icon);
         m_name->setText(share.name);
+        // Read as the line shows it: the app, then its count.
         m_meter->setFraction(share.value / total);
         m_value->setText((estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(share.value));
+        setAccessibleName(share.name + QStringLiteral(", ") + m_value->text());
     }
 
 private:

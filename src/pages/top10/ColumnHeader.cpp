@@ -2,10 +2,12 @@
 
 #include "design/CapsuleTag.h"
 #include "design/DayText.h"
+#include "design/FocusRing.h"
 #include "design/FlowLayout.h"
 #include "design/PlainText.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
+#include "design/PlainButton.h"
 #include "design/SelectableText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -159,6 +161,13 @@ ColumnHeader::ColumnHeader(const Input &input, QWidget *parent)
     // Read as the release it heads, as painted.
     setAccessibleName(boundedText(columnVersionText(m_input.column) + u' ' + columnDateText(m_input.column)));
     connect(this, &QAbstractButton::clicked, this, &ColumnHeader::showDetails);
+    FocusRingOverlay::whileFocused(this, 6);
+}
+
+void ColumnHeader::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void ColumnHeader::setInput(const Input &input)

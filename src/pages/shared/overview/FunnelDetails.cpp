@@ -146,6 +146,8 @@ public:
         m_text->setTextFont(uiFont(12.5, entry.judged ? QFont::DemiBold : QFont::Normal, 0, true));
         m_text->setColour(entry.judged ? RDColor::ink : RDColor::muted);
         setToolTip(perAppTooltip(entry.section));
+        // Read as the line shows it: the app and its figure.
+        setAccessibleName(entry.text.isEmpty() ? name : name + QStringLiteral(", ") + entry.text);
     }
     QSize sizeHint() const override { return layout()->sizeHint(); }
 
@@ -163,8 +165,7 @@ private:
 
 QString perAppTooltip(const QString &section)
 {
-    const auto page = appSectionFromRaw(section);
-    return QStringLiteral("Open ") + (page ? sectionTitle(*page) : QString());
+    return QStringLiteral("Open ") + sectionTitle(perAppSection(section));
 }
 
 AppSection perAppSection(const QString &section)

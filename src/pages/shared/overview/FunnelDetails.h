@@ -115,7 +115,7 @@ private:
     DrawnBlock<StepMonthsView::Input> *m_months;
 };
 
-// "Open Rankings"; "Open " when the service names no page.
+// "Open Rankings": the page the line opens.
 QString perAppTooltip(const QString &section);
 // The page a per-app line opens: the one it names, else Rankings.
 AppSection perAppSection(const QString &section);

@@ -9,6 +9,7 @@
 #include "design/Headers.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueColors.h"
@@ -278,6 +279,13 @@ void NewPayingSection::refresh()
     m_people->setContent(matching.size(), [matching, apps](std::size_t limit) {
         return peopleRows(shownRows(matching, false, limit), PeopleKind::started, apps);
     });
+    // The cards' rows are made as the tallies change, each at the end of the Tab chain: Tab runs
+    // through the cards in their reading order, then the filter and the table below them.
+    QList<QWidget *> blocks;
+    for (Facet facet : allFacets())
+        blocks.append(m_cards.value(facet));
+    blocks << m_filterBar << m_people;
+    orderTabStops(blocks);
 }
 
 void NewPayingSection::refreshChips()

@@ -9,6 +9,7 @@
 #include "design/LinkPointer.h"
 #include "design/PickButton.h"
 #include "design/PlainText.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "pages/shared/paying/PeriodCardsModel.h"
 #include "pages/shared/paying/RevenueColors.h"
@@ -178,6 +179,7 @@ void TallyCard::clickRow(const QString &label)
 void TallyCard::showRows()
 {
     const Tally shown = visibleTallyRows(m_tally, m_picked, m_more);
+    bool made = false;
     while (m_rows.size() > qsizetype(shown.size()))
         retireWidget(m_rows.takeLast());
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -188,9 +190,16 @@ void TallyCard::showRows()
                 connect(row, &QAbstractButton::clicked, this, [this, row] { m_toggle(row->label()); });
             m_list->addWidget(row);
             m_rows.append(row);
+            made = true;
         }
         const bool picked = m_picked && *m_picked == label;
         m_rows.at(qsizetype(i))->setInput(TallyRowLook{label, count, tallyShare(count, m_total), picked, m_picked.has_value() && !picked});
+    }
+    if (made) {
+        // A new row joins the Tab chain at its end: the link under the rows comes after them again.
+        QList<QWidget *> stops(m_rows.cbegin(), m_rows.cend());
+        stops.append(m_moreButton);
+        orderTabStops(stops);
     }
     const bool offers = m_tally.size() >= 5;
     m_moreButton->setVisible(offers);
