@@ -14,16 +14,7 @@ using namespace velmora::test;
 
 namespace {
 
-// Painted grids whose cells are not yet keyboard and reader targets of their own. Each entry goes once
-// its grid stands on the painted-target layer with a key handler.
-const QStringList kGridsWithoutKeys {
-    QStringLiteral("PivotGrid"), // Rankings
-    QStringLiteral("CountryGridView"), // Countries
-    QStringLiteral("Top10Columns"), // Top 10's release columns
-    QStringLiteral("TopTenGridView"), // the deep dive's top ten by day
-};
-
-// Faults the census still finds outside those grids, by what it reports and the control it names (its
+// Faults the census still finds, by what it reports and the control it names (its
 // class, and for plain widgets the start of its object name). Each entry goes with its fault.
 const QList<std::pair<QString, QString>> kStillToFix {
     // Competitors: the also-tracked grid, made before the chips and rival cards above it, keeps its
@@ -39,16 +30,6 @@ bool stillToFix(const QString &problem)
     return std::any_of(kStillToFix.cbegin(), kStillToFix.cend(), [&](const auto &entry) {
         return problem.startsWith(entry.first) && control.startsWith(entry.second);
     });
-}
-
-bool inExemptGrid(const QWidget *widget)
-{
-    for (const QWidget *at = widget; at; at = at->parentWidget()) {
-        const QString name = QString::fromLatin1(at->metaObject()->className()).section(QStringLiteral("::"), -1);
-        if (kGridsWithoutKeys.contains(name))
-            return true;
-    }
-    return false;
 }
 
 // The roles a user acts on, and so must be able to hear the name of.
@@ -149,8 +130,7 @@ struct NamelessWalk
     {
         if (!node || !node->isValid() || depth > 64 || node->state().invisible)
             return;
-        if (a11yInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()
-            && !(node->object() && inExemptGrid(qobject_cast<QWidget *>(node->object()))))
+        if (a11yInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
             nameless.append(QStringLiteral("no name: %1 (role %2)").arg(whereIs(node)).arg(int(node->role()), 0, 16));
         for (int i = 0; i < node->childCount(); ++i)
             visit(node->child(i), depth + 1);
@@ -194,7 +174,7 @@ class TestWindowAccess : public QObject
         problems += walk.nameless;
 
         for (QWidget *widget : view.findChildren<QWidget *>()) {
-            if (!mouseUses(widget) || inExemptGrid(widget))
+            if (!mouseUses(widget))
                 continue;
             if (!tabReaches(widget))
                 problems.append(QStringLiteral("the keyboard cannot reach: ") + whereIs(widget));
@@ -219,8 +199,6 @@ class TestWindowAccess : public QObject
             unfocused.append(look(stop));
         for (qsizetype i = 0; i < chain.size(); ++i) {
             QWidget *stop = chain.at(i);
-            if (inExemptGrid(stop))
-                continue;
             stop->setFocus(Qt::TabFocusReason);
             if (look(stop) == unfocused.at(i))
                 problems.append(QStringLiteral("no focus ring: ") + whereIs(stop));
