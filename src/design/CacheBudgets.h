@@ -6,8 +6,8 @@ namespace velmora {
 
 // What each cache of the program may hold, in bytes of what it keeps (pictures by their pixels, texts
 // by their characters and shaped glyphs), here together so that they are weighed against each other.
-// A page's own pictures are also dropped when the page is retired (PictureCache.h); the caches of
-// texts are shared by every page and only bounded.
+// A page's own pictures (those drawn and the app icons converted for it) are also dropped when the page
+// is retired (PictureCache.h); the caches of texts are shared by every page and only bounded.
 namespace cacheBudget {
 
 // Qt's pixmap cache: the kit's drawn pictures (cards, sparklines, flags, stars) and scaled app icons.

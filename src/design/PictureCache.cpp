@@ -45,9 +45,14 @@ QPixmap cachedPicture(const QString &key, QSizeF size, qreal pixelRatio, const s
     QPainter painter(&picture);
     draw(painter);
     painter.end();
+    keepPicture(key, picture);
+    return picture;
+}
+
+void keepPicture(const QString &key, const QPixmap &picture)
+{
     QPixmapCache::insert(key, picture);
     remember(key);
-    return picture;
 }
 
 void drawCachedPicture(QPainter &painter, const QRect &rect, const QString &name, std::initializer_list<QColor> colours,

@@ -21,6 +21,11 @@ namespace velmora {
 // device-independent pixels on a transparent picture `size` large. GUI thread only.
 QPixmap cachedPicture(const QString &key, QSizeF size, qreal pixelRatio, const std::function<void(QPainter &)> &draw);
 
+// Keeps a picture made by other means than drawing (an app icon converted from its image) in Qt's pixmap
+// cache under `key`, as one of the pictures drawn since the last page was retired, so that it leaves with
+// that page as a drawn one does (dropPicturesWith). GUI thread only.
+void keepPicture(const QString &key, const QPixmap &picture);
+
 // Draws at `rect` a picture of its size that `draw` paints from the picture's own origin, painted once per
 // `name`, size, the painter's pixel ratio and `colours`: for a piece whose look is its size and a few colours.
 void drawCachedPicture(QPainter &painter, const QRect &rect, const QString &name, std::initializer_list<QColor> colours,

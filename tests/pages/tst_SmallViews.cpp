@@ -1,3 +1,4 @@
+#include "design/PictureCache.h"
 #include "design/PlainText.h"
 #include "pages/shared/AppStoreIcon.h"
 #include "pages/shared/IconImageCache.h"
@@ -9,6 +10,7 @@
 #include "support/TestMain.h"
 
 #include <QBuffer>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTest>
 
@@ -153,6 +155,17 @@ private slots:
         QVERIFY(lookup(url).isNull());
         QVERIFY(lookup(QUrl(QStringLiteral("file:///etc/hostname"))).isNull());
         QTRY_VERIFY(!lookup(url).isNull());
+        QCOMPARE(lookup(url).size(), QSize(64, 64));
+        QCOMPARE(fake.count("GET", "/icon.png"), 1);
+
+        // The picture a page painted from the image leaves with the page; the image stays, so the next
+        // page gets its picture without asking again.
+        const QString key = QStringLiteral("velmora-app-icon:") + url.toString(QUrl::FullyEncoded);
+        QVERIFY(QPixmapCache::find(key, nullptr));
+        auto *page = new QObject;
+        dropPicturesWith(page);
+        delete page;
+        QVERIFY(!QPixmapCache::find(key, nullptr));
         QCOMPARE(lookup(url).size(), QSize(64, 64));
         QCOMPARE(fake.count("GET", "/icon.png"), 1);
 

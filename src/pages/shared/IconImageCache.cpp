@@ -1,5 +1,6 @@
 #include "pages/shared/IconImageCache.h"
 
+#include "design/PictureCache.h"
 #include "platform/WebLink.h"
 #include "store/FutureHelpers.h"
 
@@ -120,7 +121,8 @@ AppIconLookup appIconLookup(IconImageCache *cache)
         const QImage image = guarded->cached(url);
         if (!image.isNull()) {
             pixmap = QPixmap::fromImage(image);
-            QPixmapCache::insert(key, pixmap);
+            // The image stays in the icon cache; the page's copy of it goes with the page.
+            keepPicture(key, pixmap);
             return pixmap;
         }
         if (!loading->contains(url) && IconImageCache::isLoadable(url)) {

@@ -8,6 +8,7 @@
 #include "design/MotionCurve.h"
 #include "design/PaintedTargets.h"
 #include "design/Palette.h"
+#include "design/PictureCache.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
@@ -20,7 +21,6 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -85,15 +85,9 @@ void paintTop10Capsule(QPainter &painter, const QRectF &rect, const QColor &fill
     constexpr int kMiddle = 64;
     const int sample = 2 * end + kMiddle;
     const QString key = QStringLiteral("velmora-top10-capsule:%1:%2:%3").arg(height).arg(quint64(fill.rgba64())).arg(border ? quint64(border->rgba64()) : 0);
-    QPixmap ends;
-    if (!QPixmapCache::find(key, &ends)) {
-        ends = QPixmap(sample, height);
-        ends.fill(Qt::transparent);
-        QPainter drawing(&ends);
+    const QPixmap ends = cachedPicture(key, QSizeF(sample, height), 1, [&](QPainter &drawing) {
         paintCapsule(drawing, QRectF(0, 0, sample, height).adjusted(0.5, 0.5, -0.5, -0.5), fill, border);
-        drawing.end();
-        QPixmapCache::insert(key, ends);
-    }
+    });
     const qreal x = rect.left();
     const qreal y = rect.top();
     const qreal w = rect.width();
