@@ -11,6 +11,7 @@
 #include "design/KeyedColumn.h"
 #include "design/MotionCurve.h"
 #include "design/PlainText.h"
+#include "design/PressableAccessible.h"
 #include "design/StaticLines.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -68,10 +69,13 @@ TextLabel *postsLabel(const QString &text, qreal size, QFont::Weight weight, Dyn
 }
 
 // The fold's header reads out as a button whose value says whether the fold is open.
-class PostsFoldHeaderAccessible final : public QAccessibleWidget
+class PostsFoldHeaderAccessible final : public PressableAccessible
 {
 public:
-    explicit PostsFoldHeaderAccessible(QWidget *header) : QAccessibleWidget(header, QAccessible::Button) { addControllingSignal(QStringLiteral("clicked(bool)")); }
+    explicit PostsFoldHeaderAccessible(QAbstractButton *header) : PressableAccessible(header, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -79,17 +83,7 @@ public:
             if (const auto *fold = qobject_cast<const PostsFold *>(widget()->parentWidget()))
                 return fold->stateText();
         }
-        return QAccessibleWidget::text(kind);
-    }
-
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            static_cast<QAbstractButton *>(widget())->click();
-        else
-            QAccessibleWidget::doAction(action);
+        return PressableAccessible::text(kind);
     }
 };
 
