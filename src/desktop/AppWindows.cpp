@@ -3,12 +3,14 @@
 #include "desktop/WindowFit.h"
 
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <functional>
 
 namespace velmora {
 
@@ -44,54 +46,67 @@ QMargins frameOf(const QWidget *window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
+// Fits a top-level window to the room its screen has, and fits it again whenever that room may have
+// changed: when it is shown, when it goes to another screen, and once the window manager has framed it
+// (which happens only after it was first shown, and moves it into the frame as it does), then moves it
+// the least that puts its whole frame on the screen.
+class ScreenFollower final : public QObject
+{
+public:
+    using Fit = std::function<void(QSize room)>;
+
+    ScreenFollower(QWidget &window, QSize fallback, Fit fit)
+        : QObject(&window), m_window(window), m_fallback(fallback), m_fit(std::move(fit))
+    {
+        window.installEventFilter(this);
+        fitToRoom();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            if (QWindow *handle = m_window.windowHandle(); handle && handle != m_watchedHandle) {
+                m_watchedHandle = handle;
+                connect(handle, &QWindow::screenChanged, this, &ScreenFollower::refit);
+            }
+            refit();
+        } else if (event->type() == QEvent::Move && m_window.isVisible() && frameOf(&m_window) != m_fittedFrame) {
+            refit();
+        }
+        return false;
+    }
+
+private:
+    void fitToRoom()
+    {
+        m_fittedFrame = frameOf(&m_window);
+        m_fit(roomOf(&m_window, m_fallback));
+    }
+
+    void refit()
+    {
+        fitToRoom();
+        keepFrameOnScreen(&m_window);
+    }
+
+    QWidget &m_window;
+    QSize m_fallback;
+    Fit m_fit;
+    QPointer<QWindow> m_watchedHandle;
+    // The frame the window was last fitted with.
+    QMargins m_fittedFrame;
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Velmora"));
-    fitMinimum();
-    resize(fittedSize(kContentSize, room()));
-}
-
-QSize MainWindow::room() const
-{
-    return roomOf(this, kContentSize);
-}
-
-void MainWindow::fitMinimum()
-{
-    m_fittedFrame = frameOf(this);
-    setMinimumSize(fittedSize(kMinimumSize, room()));
-}
-
-void MainWindow::keepOnScreen()
-{
-    keepFrameOnScreen(this);
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (QWindow *handle = windowHandle(); handle && handle != m_watchedHandle) {
-        m_watchedHandle = handle;
-        connect(handle, &QWindow::screenChanged, this, &MainWindow::fitMinimum);
-    }
-    fitMinimum();
-    keepOnScreen();
-}
-
-void MainWindow::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    // A window manager frames the window only after it was first shown, and moves it into the frame
-    // as it does: the fit made without the title bar is made again with it, so the bottom stays on screen.
-    QWindow *handle = windowHandle();
-    if (handle && isVisible() && handle->frameMargins() != m_fittedFrame) {
-        fitMinimum();
-        keepOnScreen();
-    }
+    new ScreenFollower(*this, kContentSize, [this](QSize room) { setMinimumSize(fittedSize(kMinimumSize, room)); });
+    resize(fittedSize(kContentSize, roomOf(this, kContentSize)));
 }
 
 void MainWindow::setOverlay(QWidget *overlay)
@@ -155,7 +170,7 @@ FixedWindow::FixedWindow(const QString &title, QSize size, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     // The content takes the focus, not the frame around it.
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    fit();
+    new ScreenFollower(*this, m_size, [this](QSize room) { setFixedSize(fittedSize(m_size, room)); });
 }
 
 void FixedWindow::setContent(QWidget *content)
@@ -167,38 +182,6 @@ void FixedWindow::setContent(QWidget *content)
 QWidget *FixedWindow::content() const
 {
     return m_scroll->widget();
-}
-
-void FixedWindow::fit()
-{
-    m_fittedFrame = frameOf(this);
-    setFixedSize(fittedSize(m_size, roomOf(this, m_size)));
-}
-
-void FixedWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (QWindow *handle = windowHandle(); handle && handle != m_watchedHandle) {
-        m_watchedHandle = handle;
-        connect(handle, &QWindow::screenChanged, this, [this] {
-            fit();
-            keepFrameOnScreen(this);
-        });
-    }
-    fit();
-    keepFrameOnScreen(this);
-}
-
-void FixedWindow::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    // Framed only after it was first shown: fitted again with the title bar once it has one.
-    if (isVisible() && frameOf(this) != m_fittedFrame) {
-        fit();
-        keepFrameOnScreen(this);
-    }
 }
 
 SetupWindow::SetupWindow(QWidget *parent) : FixedWindow(QStringLiteral("Set up Velmora"), QSize(1000, 720), parent)

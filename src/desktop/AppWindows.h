@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
-#include <QWindow>
 
 class QScrollArea;
 
@@ -33,21 +32,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followContent();
-    QSize room() const;
-    void fitMinimum();
-    void keepOnScreen();
 
     QPointer<QWidget> m_overlay;
     QPointer<QWidget> m_focusBeforeOverlay;
-    QPointer<QWindow> m_watchedHandle;
-    // The frame the minimum was last fitted with.
-    QMargins m_fittedFrame;
 };
 
 // A window of one fixed size that the user does not resize. Where the screen's room (title bar included)
@@ -64,17 +55,9 @@ public:
     QWidget *content() const;
     QSize naturalSize() const { return m_size; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-
 private:
-    void fit();
-
     QSize m_size;
     QScrollArea *m_scroll;
-    QPointer<QWindow> m_watchedHandle;
-    QMargins m_fittedFrame;
 };
 
 // The setup window: "Set up Velmora", 1000 by 720, not resizable.
