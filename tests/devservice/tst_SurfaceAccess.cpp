@@ -1,0 +1,229 @@
+#include "AccessCensus.h"
+#include "DemoWindow.h"
+#include "design/Popups.h"
+#include "pages/competitors/AddAppSheet.h"
+#include "pages/competitors/AppSettingsSheet.h"
+#include "pages/keywords/KeywordDetailView.h"
+#include "pages/rankings/PivotGrid.h"
+#include "pages/shared/overview/OverviewFunnelView.h"
+#include "pages/shared/overview/OverviewPopover.h"
+#include "setup/SettingsPanel.h"
+#include "support/TestMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+using namespace velmora;
+using namespace velmora::test;
+using velmora::overview::OverviewPopover;
+
+namespace {
+
+// A surface the window opens over itself: how the user brings it up (returning what it shows), and
+// how it goes away again.
+struct Surface
+{
+    QString name;
+    std::function<QWidget *(DemoWindow &)> open;
+    std::function<void(QWidget *)> close;
+};
+
+void closeWindow(QWidget *surface)
+{
+    surface->close();
+}
+
+// The page of a section, settled.
+Page *settledPage(DemoWindow &demo, AppSection section, const std::optional<QString> &appId)
+{
+    demo.view->openPage(section, appId);
+    return QTest::qWaitFor([&] { return demo.pageSettled(); }, 60000) ? demo.view->page() : nullptr;
+}
+
+// A detail of the All apps funnel, opened as a press on one of its bars or chips opens it.
+Surface funnelDetail(const QString &name, std::function<OverviewPopover *(overview::OverviewFunnelView &)> open)
+{
+    return {
+        name,
+        [open](DemoWindow &demo) -> QWidget * {
+            Page *page = settledPage(demo, AppSection::overview, std::nullopt);
+            auto *funnel = page ? page->findChild<overview::OverviewFunnelView *>() : nullptr;
+            return funnel ? open(*funnel) : nullptr;
+        },
+        closeWindow,
+    };
+}
+
+// Settings over the window, on one pane, as the application lays it over the window's content.
+Surface settingsOn(SettingsPane pane)
+{
+    return {
+        QStringLiteral("Settings > ") + settingsPaneRawValue(pane),
+        [pane](DemoWindow &demo) -> QWidget * {
+            demo.state->setShowDeveloper(true);
+            demo.store->setSettingsPane(pane);
+            demo.store->setSettingsOpen(true);
+            auto *layer = new SettingsLayer(*demo.state, *demo.store, nullptr, 12, SettingsLayer::Actions {}, demo.view.get());
+            layer->setGeometry(demo.view->rect());
+            layer->show();
+            layer->raise();
+            layer->view()->setPane(pane);
+            layer->setFocus();
+            return layer;
+        },
+        [](QWidget *layer) {
+            // As the application takes it down once the store says Settings closed.
+            qobject_cast<SettingsLayer *>(layer)->view()->findChild<QAbstractButton *>(QStringLiteral("closeSettings"))->click();
+            delete layer;
+        },
+    };
+}
+
+QList<Surface> surfaces()
+{
+    QList<Surface> all;
+    for (const SettingsPane pane : { SettingsPane::Account, SettingsPane::Apps, SettingsPane::AppStoreConnect, SettingsPane::Sync,
+                                     SettingsPane::Appearance, SettingsPane::Assistants, SettingsPane::Developer })
+        all.append(settingsOn(pane));
+    all.append({
+        QStringLiteral("quick open"),
+        [](DemoWindow &demo) -> QWidget * {
+            QTest::keyClick(demo.view.get(), Qt::Key_K, Qt::ControlModifier);
+            return demo.view->palette();
+        },
+        [](QWidget *palette) { qobject_cast<MainWindowView *>(palette->window())->setQuickOpen(false); },
+    });
+    all.append({
+        QStringLiteral("add an app"),
+        [](DemoWindow &demo) -> QWidget * {
+            return competitors::showAddAppSheet(demo.view->pageContext(), competitors::AddAppKind::ownApp(), demo.view.get());
+        },
+        closeWindow,
+    });
+    all.append({
+        QStringLiteral("add a competitor"),
+        [](DemoWindow &demo) -> QWidget * {
+            const competitors::AddAppKind kind = competitors::AddAppKind::competitorOf(demo.store->ownApps().constFirst());
+            return competitors::showAddAppSheet(demo.view->pageContext(), kind, demo.view.get());
+        },
+        closeWindow,
+    });
+    all.append({
+        QStringLiteral("an app's settings"),
+        [](DemoWindow &demo) -> QWidget * {
+            return competitors::showAppSettingsSheet(demo.view->pageContext(), demo.store->ownApps().constFirst(), [] {}, demo.view.get());
+        },
+        closeWindow,
+    });
+    all.append({
+        QStringLiteral("a confirmation"),
+        [](DemoWindow &demo) -> QWidget * {
+            askToConfirm(*demo.view, Confirmation { QStringLiteral("Remove this search?"), QStringLiteral("Its history goes with it.") }, [] {});
+            return demo.view->findChild<QMessageBox *>();
+        },
+        [](QWidget *box) { qobject_cast<QMessageBox *>(box)->reject(); },
+    });
+    all.append(funnelDetail(QStringLiteral("a funnel step's detail"), [](overview::OverviewFunnelView &funnel) {
+        funnel.openRowDetail(FunnelStep::impressions);
+        return funnel.rowPopover();
+    }));
+    all.append(funnelDetail(QStringLiteral("a funnel chip's detail"), [](overview::OverviewFunnelView &funnel) {
+        funnel.openChipDetail(FunnelStep::pageViews);
+        return funnel.chipPopover();
+    }));
+    all.append({
+        QStringLiteral("removing a search"),
+        [](DemoWindow &demo) -> QWidget * {
+            Page *page = settledPage(demo, AppSection::rankings, demo.store->ownApps().constFirst().id);
+            auto *grid = page ? page->findChild<rankings::PivotGrid *>() : nullptr;
+            if (!grid)
+                return nullptr;
+            const QString remove = QStringLiteral("Remove search\u2026");
+            for (const PaintedTarget &target : grid->targets().targets()) {
+                if (target.menu.contains(remove)) {
+                    grid->targets().pick(target.key, remove);
+                    break;
+                }
+            }
+            return page->findChild<QMessageBox *>(QStringLiteral("removeSearchDialog"));
+        },
+        [](QWidget *box) { qobject_cast<QMessageBox *>(box)->reject(); },
+    });
+    all.append({
+        QStringLiteral("a search's deep dive"),
+        [](DemoWindow &demo) -> QWidget * {
+            const QString appId = demo.store->ownApps().constFirst().id;
+            const dev::DemoKeyword keyword = demo.service.account().keywordsOf(appId).constFirst();
+            demo.view->pageContext().openKeyword(appId, keyword.id, keyword.term);
+            auto *sheet = demo.view->findChild<keywords::KeywordDetailView *>();
+            if (sheet && !QTest::qWaitFor([sheet] { return sheet->loader()->state() == RemoteLoader::State::Content && !sheet->loader()->isLoading(); }, 60000))
+                return nullptr;
+            return sheet;
+        },
+        closeWindow,
+    });
+    return all;
+}
+
+} // namespace
+
+class TestSurfaceAccess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DemoWindow> m_demo;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_demo = std::make_unique<DemoWindow>();
+        QVERIFY(m_demo->showAndLoad());
+        QApplication::setActiveWindow(m_demo->view.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_demo->view.get()));
+        QVERIFY(QTest::qWaitFor([this] { return m_demo->pageSettled(); }, 60000));
+    }
+
+    void cleanupTestCase() { m_demo.reset(); }
+
+    // Settings on each pane, each sheet and dialog the window opens, and the deep dive of a search, over
+    // the real window on the demo account: every control the mouse can use there is reached by the
+    // keyboard, shows it has the focus, has a name for a reader, and Tab follows the screen.
+    void everySurfaceByKeyboardAndReader_data()
+    {
+        QTest::addColumn<int>("surface");
+        const QList<Surface> all = surfaces();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(all.at(i).name)) << int(i);
+    }
+    void everySurfaceByKeyboardAndReader()
+    {
+        QFETCH(int, surface);
+        const Surface shown = surfaces().at(surface);
+        QPointer<QWidget> opened = shown.open(*m_demo);
+        QVERIFY2(opened, "the surface did not open");
+        if (opened->isWindow()) {
+            QVERIFY(QTest::qWaitForWindowExposed(opened));
+            QApplication::setActiveWindow(opened);
+            QVERIFY(QTest::qWaitForWindowActive(opened));
+        }
+        // What the surface lays out on its first turns (a pane's blocks, a sheet's rows) is in.
+        QTest::qWait(100);
+
+        const QStringList problems = accessProblems(*opened, opened);
+        shown.close(opened);
+        QTRY_VERIFY(!opened || !opened->isVisible());
+        QApplication::setActiveWindow(m_demo->view.get());
+        for (const QString &problem : problems)
+            qWarning().noquote() << problem;
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, listed above").arg(problems.size())));
+    }
+};
+
+VELMORA_TEST_MAIN(TestSurfaceAccess)
+#include "tst_SurfaceAccess.moc"
