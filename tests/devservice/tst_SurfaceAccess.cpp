@@ -3,6 +3,7 @@
 #include "design/Popups.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AppSettingsSheet.h"
+#include "pages/competitors/CountryPicker.h"
 #include "pages/keywords/KeywordDetailView.h"
 #include "pages/rankings/PivotGrid.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
@@ -25,12 +26,14 @@ using velmora::overview::OverviewPopover;
 namespace {
 
 // A surface the window opens over itself: how the user brings it up (returning what it shows), and
-// how it goes away again.
+// how it goes away again. Tab is held to the screen order within what `ordered` picks of it (all of it
+// when none).
 struct Surface
 {
     QString name;
     std::function<QWidget *(DemoWindow &)> open;
     std::function<void(QWidget *)> close;
+    std::function<QWidget *(QWidget *)> ordered = {};
 };
 
 void closeWindow(QWidget *surface)
@@ -104,6 +107,22 @@ QList<Surface> surfaces()
             return competitors::showAddAppSheet(demo.view->pageContext(), competitors::AddAppKind::ownApp(), demo.view.get());
         },
         closeWindow,
+    });
+    all.append({
+        QStringLiteral("add an app, its country picker open"),
+        [](DemoWindow &demo) -> QWidget * {
+            auto *sheet = competitors::showAddAppSheet(demo.view->pageContext(), competitors::AddAppKind::ownApp(), demo.view.get());
+            auto *country = sheet->findChild<competitors::CountryButton *>();
+            if (!country || !QTest::qWaitForWindowExposed(sheet))
+                return nullptr;
+            country->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(country, Qt::Key_Space);
+            return sheet;
+        },
+        closeWindow,
+        // Only the picker is held to the screen here (the sheet is in the row above): its list scrolls,
+        // so its last rows lie far below the sheet's buttons.
+        [](QWidget *sheet) -> QWidget * { return sheet->findChild<competitors::CountryPicker *>(); },
     });
     all.append({
         QStringLiteral("add a competitor"),
@@ -215,7 +234,7 @@ private slots:
         // What the surface lays out on its first turns (a pane's blocks, a sheet's rows) is in.
         QTest::qWait(100);
 
-        const QStringList problems = accessProblems(*opened, opened);
+        const QStringList problems = accessProblems(*opened, shown.ordered ? shown.ordered(opened) : opened.data());
         shown.close(opened);
         QTRY_VERIFY(!opened || !opened->isVisible());
         QApplication::setActiveWindow(m_demo->view.get());
