@@ -36,6 +36,7 @@ struct Surface
     std::function<QWidget *(QWidget *)> ordered = {};
 };
 
+// A sheet, dialog or popover goes as Escape or its close button takes it away.
 void closeWindow(QWidget *surface)
 {
     surface->close();
@@ -57,6 +58,30 @@ Surface funnelDetail(const QString &name, std::function<OverviewPopover *(overvi
             Page *page = settledPage(demo, AppSection::overview, std::nullopt);
             auto *funnel = page ? page->findChild<overview::OverviewFunnelView *>() : nullptr;
             return funnel ? open(*funnel) : nullptr;
+        },
+        closeWindow,
+    };
+}
+
+// What an entry of a Rankings grid's context menu opens: on the first app's Rankings page, the first
+// target whose menu `entryOf` finds an entry in (empty: none) has it picked, and `shown` finds what came up.
+Surface pickedInRankings(const QString &name, std::function<QString(const PaintedTarget &)> entryOf,
+                         std::function<QWidget *(Page *)> shown)
+{
+    return {
+        name,
+        [entryOf, shown](DemoWindow &demo) -> QWidget * {
+            Page *page = settledPage(demo, AppSection::rankings, demo.store->ownApps().constFirst().id);
+            auto *grid = page ? page->findChild<rankings::PivotGrid *>() : nullptr;
+            if (!grid)
+                return nullptr;
+            for (const PaintedTarget &target : grid->targets().targets()) {
+                if (const QString entry = entryOf(target); !entry.isEmpty()) {
+                    grid->targets().pick(target.key, entry);
+                    break;
+                }
+            }
+            return shown(page);
         },
         closeWindow,
     };
@@ -145,7 +170,7 @@ QList<Surface> surfaces()
             askToConfirm(*demo.view, Confirmation { QStringLiteral("Remove this search?"), QStringLiteral("Its history goes with it.") }, [] {});
             return demo.view->findChild<QMessageBox *>();
         },
-        [](QWidget *box) { qobject_cast<QMessageBox *>(box)->reject(); },
+        closeWindow,
     });
     all.append(funnelDetail(QStringLiteral("a funnel step's detail"), [](overview::OverviewFunnelView &funnel) {
         funnel.openRowDetail(FunnelStep::impressions);
@@ -155,24 +180,20 @@ QList<Surface> surfaces()
         funnel.openChipDetail(FunnelStep::pageViews);
         return funnel.chipPopover();
     }));
-    all.append({
-        QStringLiteral("removing a search"),
-        [](DemoWindow &demo) -> QWidget * {
-            Page *page = settledPage(demo, AppSection::rankings, demo.store->ownApps().constFirst().id);
-            auto *grid = page ? page->findChild<rankings::PivotGrid *>() : nullptr;
-            if (!grid)
-                return nullptr;
-            const QString remove = QStringLiteral("Remove search\u2026");
-            for (const PaintedTarget &target : grid->targets().targets()) {
-                if (target.menu.contains(remove)) {
-                    grid->targets().pick(target.key, remove);
-                    break;
-                }
-            }
-            return page->findChild<QMessageBox *>(QStringLiteral("removeSearchDialog"));
+    // A day header's menu holds the day's markers (an App Store update, posts), each opening its popover.
+    all.append(pickedInRankings(
+        QStringLiteral("a day's marker in Rankings"),
+        [](const PaintedTarget &target) {
+            return target.cell && target.cell->row < 0 && !target.menu.isEmpty() ? target.menu.constFirst() : QString();
         },
-        [](QWidget *box) { qobject_cast<QMessageBox *>(box)->reject(); },
-    });
+        [](Page *) -> QWidget * { return QApplication::activePopupWidget(); }));
+    all.append(pickedInRankings(
+        QStringLiteral("removing a search"),
+        [](const PaintedTarget &target) {
+            const QString remove = QStringLiteral("Remove search\u2026");
+            return target.menu.contains(remove) ? remove : QString();
+        },
+        [](Page *page) -> QWidget * { return page->findChild<QMessageBox *>(QStringLiteral("removeSearchDialog")); }));
     all.append({
         QStringLiteral("a search's deep dive"),
         [](DemoWindow &demo) -> QWidget * {
