@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -70,6 +71,12 @@ FocusRingOverlay *FocusRingOverlay::whileFocused(QWidget *control, qreal radius)
     ring->m_control = control;
     control->installEventFilter(ring);
     return ring;
+}
+
+void FocusRingOverlay::dialogButtonsWhileFocused(QWidget *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        whileFocused(button, 4);
 }
 
 void FocusRingOverlay::follow()

@@ -35,6 +35,9 @@ public:
     QWidget *target() const { return m_target; }
     // Rings `control` while it holds the keyboard focus.
     static FocusRingOverlay *whileFocused(QWidget *control, qreal radius);
+    // Rings each push button `dialog` holds while it has the focus: the style marks a dialog's default
+    // button as it marks a focused one, so the focus could not be told from the default.
+    static void dialogButtonsWhileFocused(QWidget *dialog);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -70,14 +70,14 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     }
 }
 
-void orderTabStops(const QLayout *layout)
+void orderTabStops(const QLayout *layout, QWidget *after)
 {
     QList<QWidget *> ordered;
     for (int i = 0; i < layout->count(); ++i) {
         if (QWidget *widget = layout->itemAt(i)->widget())
             ordered.append(widget);
     }
-    orderTabStops(ordered);
+    orderTabStops(ordered, after);
 }
 
 namespace {

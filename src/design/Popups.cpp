@@ -1,5 +1,7 @@
 #include "design/Popups.h"
 
+#include "design/FocusRing.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -63,6 +65,7 @@ void askToConfirm(QWidget &owner, const Confirmation &question, std::function<vo
     QPushButton *confirm = box->addButton(question.confirmLabel, QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
+    FocusRingOverlay::dialogButtonsWhileFocused(box);
     QObject::connect(box, &QDialog::finished, &owner, [box, confirm, confirmed = std::move(confirmed)] {
         if (box->clickedButton() == confirm && confirmed)
             confirmed();

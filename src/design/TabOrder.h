@@ -14,6 +14,6 @@ namespace velmora {
 void orderTabStops(const QList<QWidget *> &ordered, QWidget *after = nullptr);
 // The same for the widgets `layout` holds (not those of layouts nested in it), in the layout's order:
 // for a column of blocks that are made or remade one by one after the column was laid out.
-void orderTabStops(const QLayout *layout);
+void orderTabStops(const QLayout *layout, QWidget *after = nullptr);
 
 } // namespace velmora

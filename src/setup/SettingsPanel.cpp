@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "design/Appearance.h"
+#include "design/FocusRing.h"
 #include "design/FocusScope.h"
 #include "design/Fonts.h"
 #include "design/HairlineRule.h"
@@ -80,6 +81,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     close->setFixedSize(28, 28);
     close->setToolTip(QStringLiteral("Close (Esc)"));
     close->setAccessibleName(QStringLiteral("Close"));
+    FocusRingOverlay::whileFocused(close, 6);
     connect(close, &QPushButton::clicked, this, [this] {
         if (m_actions.close)
             m_actions.close();
@@ -114,6 +116,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     auto *web = new QPushButton(QStringLiteral("Web settings ↗"), listColumn);
     web->setFlat(true);
     web->setToolTip(QStringLiteral("Email and account on the web"));
+    FocusRingOverlay::whileFocused(web, 6);
     connect(web, &QPushButton::clicked, this, [this] {
         openWebAddress(ServiceAddresses::appending(m_state.baseURL(), QStringLiteral("dashboard/settings")));
     });
@@ -300,7 +303,9 @@ SettingsLayer::SettingsLayer(AppState &state, MainStore &store, DeviceSignIn *si
     , m_cornerRadius(cornerRadius)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // The layer holds the focus when it opens (its Escape works from there), but Tab never stops on it:
+    // it walks the card's controls only.
+    setFocusPolicy(Qt::ClickFocus);
     QPointer<MainStore> guarded(&store);
     auto openSetup = actions.openSetup;
     m_view = new SettingsView(state, signIn, &store,

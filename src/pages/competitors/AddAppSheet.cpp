@@ -7,6 +7,7 @@
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/ProgressSpinner.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
 #include "pages/competitors/AddAppViews.h"
@@ -154,6 +155,8 @@ void AddAppSheet::setCountryMenuOpen(bool open)
         m_picker->move(width() - 20 - qRound(panel.right()), 106 - qRound(panel.top()));
         m_picker->raise();
         m_picker->show();
+        // Laid over the sheet below the country button, the picker comes next after it for Tab.
+        orderTabStops({ m_picker }, m_countryButton);
         m_picker->search()->setFocus();
     } else {
         m_picker->hide();

@@ -1,6 +1,7 @@
 #include "pages/competitors/AppSettingsSheet.h"
 
 #include "design/AppIdentity.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -74,7 +75,6 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
     , m_context(context)
     , m_app(app)
     , m_actions(new ActionRunner(context.store, this))
-    , m_remove(new QPushButton(app.isCompetitor ? QStringLiteral("Remove…") : QStringLiteral("Remove app…"), this))
     , m_error(new QLabel(this))
 {
     setWindowTitle(plainWindowTitle(app.name));
@@ -116,6 +116,8 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
                                                                "checked today are skipped."),
                                           check, this));
     }
+    // Made where it shows, below the rows above it, so that Tab reaches it last.
+    m_remove = new QPushButton(app.isCompetitor ? QStringLiteral("Remove…") : QStringLiteral("Remove app…"), this);
     connect(m_remove, &QPushButton::clicked, this, [this] {
         if (confirm)
             confirm(*this, { QStringLiteral("Remove ") + m_app.name + QLatin1Char('?'), QStringLiteral("This can't be undone.") },
@@ -140,6 +142,7 @@ AppSettingsSheet::AppSettingsSheet(const PageContext &context, const TrackedApp 
     connect(done, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(done);
     column->addLayout(footer);
+    FocusRingOverlay::dialogButtonsWhileFocused(this);
 }
 
 void AppSettingsSheet::startRemoval()

@@ -42,7 +42,7 @@ private:
     PageContext m_context;
     TrackedApp m_app;
     ActionRunner *m_actions;
-    QPushButton *m_remove;
+    QPushButton *m_remove = nullptr;
     QLabel *m_error;
     bool m_working = false;
 };

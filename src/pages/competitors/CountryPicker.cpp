@@ -8,6 +8,7 @@
 #include "design/LinkPointer.h"
 #include "design/Palette.h"
 #include "design/Symbols.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
 #include "pages/competitors/AddAppViews.h"
@@ -39,6 +40,7 @@ public:
         row->setContentsMargins(kSymbolSpace, 0, 9, 0);
         edit->setParent(this);
         edit->setPlaceholderText(QStringLiteral("Search countries"));
+        edit->setAccessibleName(QStringLiteral("Search countries"));
         edit->setFont(uiFont(12.5));
         edit->setFrame(false);
         edit->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -330,6 +332,8 @@ void CountryPicker::renderRows()
             rowFor(store);
     }
     m_rows->addStretch(1);
+    // Rows made afresh follow the search field in the Tab chain, not whatever the sheet made last.
+    orderTabStops(m_rows, m_search);
     // The list is as tall as its rows, up to the cap; a short match list shrinks the picker.
     m_list->setFixedHeight(std::min(kListMaxHeight, m_list->widget()->sizeHint().height()));
     adjustSize();

@@ -93,6 +93,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const Clock &clock, const
     close->setFixedSize(26, 26);
     setSymbolIcon(close, QStringLiteral("xmark"), 12, RDColor::ink);
     close->setToolTip(QStringLiteral("Close (Esc)"));
+    close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     header->addWidget(close);
     column->addLayout(header);

@@ -1,5 +1,6 @@
 #include "pages/rankings/RankingsSection.h"
 
+#include "design/FocusRing.h"
 #include "store/ActionRunner.h"
 #include "store/MainStore.h"
 #include "store/StoreError.h"
@@ -37,6 +38,7 @@ void RankingsSection::askRemove(const RankingsData::Row &row)
     box->setInformativeText(QStringLiteral("Its rank history is deleted with it."));
     QPushButton *removeButton = box->addButton(QStringLiteral("Remove search"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
+    FocusRingOverlay::dialogButtonsWhileFocused(box);
     connect(removeButton, &QPushButton::clicked, this, [this, row] { remove(row); });
     box->open();
 }

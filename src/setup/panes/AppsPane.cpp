@@ -6,6 +6,7 @@
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Symbols.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "design/WebAddress.h"
 #include "design/WidgetColours.h"
@@ -270,6 +271,8 @@ void AppsSection::followApps()
         row->setFirst(keys.size() == 1);
     }
     m_rows.reconcile(keys.list());
+    // Rows made after the card below them come before its button in the Tab chain all the same.
+    orderTabStops(layout());
     const bool none = keys.size() == 0;
     m_noApps->setVisible(none);
     m_competitors->setVisible(!none);

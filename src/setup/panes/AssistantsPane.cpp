@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "design/Clipboard.h"
+#include "design/FocusRing.h"
 #include "design/Palette.h"
 #include "design/WebAddress.h"
 #include "design/WidgetColours.h"
@@ -36,6 +37,7 @@ QWidget *assistantPane(AppState &state, QWidget *parent)
     copyAddress->setObjectName(QStringLiteral("copyAddress"));
     auto *pictures = new QPushButton(QStringLiteral("Pictures of each step…"), box);
     pictures->setFlat(true);
+    FocusRingOverlay::whileFocused(pictures, 6);
     QPointer<AppState> guarded(&state);
     QObject::connect(pictures, &QPushButton::clicked, box, [guarded] {
         if (guarded)

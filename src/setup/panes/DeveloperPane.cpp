@@ -29,6 +29,7 @@ QWidget *developerPane(AppState &state, QWidget *parent)
     card->content()->addWidget(line);
     auto *field = new QLineEdit(state.baseURL().toString(), card);
     field->setObjectName(QStringLiteral("serverField"));
+    field->setAccessibleName(QStringLiteral("Server"));
     field->setPlaceholderText(ServiceAddresses::localServer().toString());
     card->content()->addWidget(field);
     auto *row = new QHBoxLayout;

@@ -1,0 +1,204 @@
+#pragma once
+// The keyboard and reader census of one surface of the window (the window itself, an overlay over it,
+// a sheet or a dialog it opens): every control the mouse can use is reached by the keyboard, shows it
+// has the focus, has a name for a reader, and Tab follows the screen.
+
+#include "design/PaintedTargets.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace velmora::test {
+
+// The roles a user acts on, and so must be able to hear the name of.
+inline bool a11yInteractive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Dial:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropGrid:
+    case QAccessible::HotkeyField:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where a widget sits, for a failure's message: its class and object name and those of a few holders.
+inline QString whereIs(const QObject *object)
+{
+    QStringList steps;
+    for (const QObject *at = object; at && steps.size() < 5; at = at->parent()) {
+        QString step = QString::fromLatin1(at->metaObject()->className());
+        if (!at->objectName().isEmpty())
+            step += u'#' + at->objectName();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(at); button && !button->text().isEmpty())
+            step += QStringLiteral(" \"%1\"").arg(button->text());
+        steps.prepend(step);
+        if (at->inherits("velmora::Page"))
+            break;
+    }
+    return steps.join(QStringLiteral(" / "));
+}
+
+inline QString whereIs(QAccessibleInterface *node)
+{
+    QStringList steps;
+    for (QAccessibleInterface *at = node; at && steps.size() < 5; at = at->parent()) {
+        const QObject *object = at->object();
+        QString step = object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("(painted)");
+        if (object && !object->objectName().isEmpty())
+            step += u'#' + object->objectName();
+        steps.prepend(step);
+        if (object && object->inherits("velmora::Page"))
+            break;
+    }
+    return steps.join(QStringLiteral(" / "));
+}
+
+inline bool isTabStop(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() && widget->isVisible()
+        && !qobject_cast<const QAbstractScrollArea *>(widget);
+}
+
+// Whether Tab reaches the control: it is a Tab stop, it walks painted controls of its own, or it is a
+// part of a control that is one Tab stop (a segmented control's segment, a sidebar row).
+inline bool tabReaches(const QWidget *control)
+{
+    for (const QWidget *at = control; at && !at->isWindow(); at = at->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(at))
+            continue;
+        if (isTabStop(at) || at->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly))
+            return true;
+    }
+    return false;
+}
+
+// Whether the mouse can use the widget: a button, a widget that shows the pointing hand, or a host
+// of painted controls.
+inline bool mouseUses(const QWidget *widget)
+{
+    if (!widget->isVisible() || !widget->isEnabled())
+        return false;
+    // A button that reads as plain text to assistive tools (a tile that takes no clicks) is no control.
+    if (qobject_cast<const QAbstractButton *>(widget)) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(widget));
+        return !node || a11yInteractive(node->role());
+    }
+    if (widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor)
+        return true;
+    return widget->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+struct NamelessWalk
+{
+    QStringList nameless;
+
+    void visit(QAccessibleInterface *node, int depth)
+    {
+        if (!node || !node->isValid() || depth > 64 || node->state().invisible)
+            return;
+        if (a11yInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+            nameless.append(QStringLiteral("no name: %1 (role %2)").arg(whereIs(node)).arg(int(node->role()), 0, 16));
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i), depth + 1);
+    }
+};
+
+inline QRect onWindow(const QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint()), widget->size());
+}
+
+// The stops of a surface in Tab order, as the chain of its window runs from the window: all of them
+// for a window, those inside it for a surface laid over a window (an overlay, a palette).
+inline QList<QWidget *> tabChain(QWidget *surface)
+{
+    QWidget *window = surface->window();
+    QList<QWidget *> chain;
+    for (QWidget *at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain()) {
+        if (isTabStop(at) && !chain.contains(at) && (surface == window || surface->isAncestorOf(at)))
+            chain.append(at);
+    }
+    return chain;
+}
+// Everything wrong with what the surface shows now, for keyboard and reader users. The Tab chain is
+// held against the screen within `ordered` (a part of the surface, or the surface itself; none: nowhere).
+inline QStringList accessProblems(QWidget &surface, const QWidget *ordered)
+{
+    QStringList problems;
+    NamelessWalk walk;
+    walk.visit(QAccessible::queryAccessibleInterface(&surface), 0);
+    problems += walk.nameless;
+
+    for (QWidget *widget : surface.findChildren<QWidget *>()) {
+        // A window the surface opened (a sheet, a popup) is a surface of its own.
+        if (widget->window() != surface.window() || !mouseUses(widget))
+            continue;
+        if (!tabReaches(widget))
+            problems.append(QStringLiteral("the keyboard cannot reach: ") + whereIs(widget));
+    }
+
+    // A focused stop must look focused: its pixels (and a little around it) change when the
+    // keyboard brings the focus to it.
+    const QList<QWidget *> chain = tabChain(&surface);
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QCoreApplication::processEvents();
+    // As after a Tab press, which is what shows rings in a window.
+    surface.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    // Drawn from the stop's parent, which holds ring overlays too, so that a stop scrolled out of
+    // sight is drawn whole.
+    const auto look = [](QWidget *stop) {
+        QWidget *parent = stop->parentWidget();
+        return parent->grab(stop->geometry().adjusted(-3, -3, 3, 3)).toImage();
+    };
+    QList<QImage> unfocused;
+    for (QWidget *stop : chain)
+        unfocused.append(look(stop));
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        QWidget *stop = chain.at(i);
+        stop->setFocus(Qt::TabFocusReason);
+        if (look(stop) == unfocused.at(i))
+            problems.append(QStringLiteral("no focus ring: ") + whereIs(stop));
+        stop->clearFocus();
+    }
+
+    // Within the ordered part, the chain runs as the eye reads: a stop never comes after one below it
+    // in the same column.
+    QWidget *previous = nullptr;
+    for (QWidget *stop : chain) {
+        if (!ordered || (ordered != stop && !ordered->isAncestorOf(stop)))
+            continue;
+        if (previous) {
+            const QRect was = onWindow(previous);
+            const QRect now = onWindow(stop);
+            const bool sameColumn = now.left() < was.right() && was.left() < now.right();
+            if (sameColumn && now.bottom() < was.top())
+                problems.append(QStringLiteral("Tab goes up from %1 to %2").arg(whereIs(previous), whereIs(stop)));
+        }
+        previous = stop;
+    }
+    return problems;
+}
+
+} // namespace velmora::test
