@@ -4,8 +4,11 @@
 #include "design/FlowLayout.h"
 #include "design/InsightCard.h"
 #include "design/TextLabel.h"
+#include "design/TrailingScroll.h"
 #include "support/TestMain.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <QHBoxLayout>
@@ -349,6 +352,38 @@ private Q_SLOTS:
         column.grab();
         QCOMPARE(headline->height(), headline->heightForWidth(headline->width()));
         QVERIFY(headline->geometry().bottom() < card->height() - 40);
+    }
+
+    // A sideways area that keeps its end in view: through every change of its range while it is at the
+    // end, never once the user has scrolled back, and again once they are back at the end.
+    void anAreaKeptAtItsEndFollowsItUntilScrolledBack()
+    {
+        QScrollArea area;
+        auto *content = new QWidget;
+        content->resize(1000, 40);
+        area.setWidget(content);
+        area.resize(400, 80);
+        QScrollBar *bar = area.horizontalScrollBar();
+        keepAtTheEnd(*bar);
+        area.show();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        const auto following = [&](const char *step) {
+            if (bar->value() != bar->maximum())
+                qWarning("%s: at %d of %d", step, bar->value(), bar->maximum());
+            return bar->value() == bar->maximum();
+        };
+        area.resize(300, 80);
+        QVERIFY(following("narrower"));
+        content->resize(1200, 40);
+        QVERIFY(following("a column more"));
+        bar->setValue(100);
+        area.resize(250, 80);
+        content->resize(1300, 40);
+        QCOMPARE(bar->value(), 100);
+        bar->setValue(bar->maximum());
+        content->resize(1400, 40);
+        QVERIFY(following("back at the end"));
     }
 };
 

@@ -34,6 +34,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace velmora;
 using namespace velmora::test;
 using allappsoverview::AllAppsOverviewBody;
@@ -438,6 +440,44 @@ private slots:
             ++cut;
         }
         QVERIFY(cut > 0);
+    }
+
+    // The rows that open an app answer the keyboard: reached by Tab they show the kit's ring, and Return
+    // opens what a click opens.
+    void rowsAnswerTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("by app") << QStringLiteral("byAppRow-a2");
+        QTest::newRow("search ranks") << QStringLiteral("rankRow-a3");
+        QTest::newRow("further action") << QStringLiteral("furtherAction");
+    }
+    void rowsAnswerTheKeyboard()
+    {
+        QFETCH(QString, row);
+        OverviewFixture f;
+        QList<Opened> opened;
+        auto page = richPage(f, &opened);
+        QVERIFY(page);
+        auto *button = page->findChild<QAbstractButton *>(row);
+        QVERIFY(button);
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->setAttribute(Qt::WA_KeyboardFocusChange); // as a Tab press does
+        // The row takes its place at the page's width before the first look.
+        QRect placed;
+        QTRY_VERIFY(std::exchange(placed, button->geometry()) == button->geometry() && placed.width() > 100);
+        // Drawn from the row's parent, which holds the ring laid over the row.
+        const auto look = [button] { return button->parentWidget()->grab(button->geometry().adjusted(-3, -3, 3, 3)).toImage(); };
+        const QImage unfocused = look();
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        QVERIFY2(look() != unfocused, "no focus ring");
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        button->click();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(0).appId, opened.at(1).appId);
+        QCOMPARE(opened.at(0).page, opened.at(1).page);
     }
 
     // The user opens the yesterday detail and a conversion's detail and leaves focus on a funnel row;

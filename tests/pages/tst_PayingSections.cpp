@@ -1,4 +1,5 @@
 #include "design/CrossFade.h"
+#include "design/Fonts.h"
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <QScrollArea>
@@ -407,6 +409,39 @@ private slots:
         QCOMPARE(section.chips().size(), 1);
         QCOMPARE(section.tableTitle(), QStringLiteral("Every event"));
         QCOMPARE(section.table()->table()->rows().size(), 14u);
+    }
+
+    // The dates under the timeline stay whole inside the chart, the last one on its right edge too, and
+    // never run into each other.
+    void timelineDatesStayInsideTheChart_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("width");
+        for (const int day : { 27, 28, 29, 30, 31 }) {
+            const QString to = QStringLiteral("2026-03-%1").arg(day);
+            QTest::addRow("to Mar %d, wide", day) << to << 1000;
+            QTest::addRow("to Mar %d, at the window's size", day) << to << 853;
+        }
+    }
+    void timelineDatesStayInsideTheChart()
+    {
+        QFETCH(QString, to);
+        QFETCH(int, width);
+        const std::vector<RevEvent> events { timelineEvent(QStringLiteral("trial"), 1, QStringLiteral("monthly")),
+                                             timelineEvent(QStringLiteral("renewed"), 27, QStringLiteral("monthly")) };
+        PayingTimelineSection section({ events, QStringLiteral("2026-03-01"), to, {} });
+        section.resize(width, 700);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        const PayingTimelineChart *chart = section.chart();
+        const QList<chart::PlacedLabel> labels = chart->placedLabels();
+        QVERIFY(labels.size() >= 3);
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QVERIFY2(QRectF(chart->rect()).contains(labels.at(i).rect), qPrintable(labels.at(i).text));
+            QVERIFY(QFontMetricsF(uiFont(10)).horizontalAdvance(labels.at(i).text) <= labels.at(i).rect.width());
+            if (i > 0)
+                QVERIFY2(!chart::labelsMeet(labels.at(i - 1).rect, labels.at(i).rect), qPrintable(labels.at(i).text));
+        }
     }
 
     void timelineHoverFindsTheNearestDay()

@@ -422,16 +422,21 @@ private slots:
         QCOMPARE(dateLabelStyle(header), style);
     }
 
-    // A new day arrives: a grid showing the latest day shows the new one; one scrolled back stays there.
-    void aNewDayKeepsTheGridsScroll_data()
+    // The grid opens at its newest day and keeps it in view when a day arrives or the grid narrows (as it
+    // does once the page around it is laid out); a grid the user scrolled back stays where they left it.
+    void theNewestDayStaysInViewUntilScrolledBack_data()
     {
         QTest::addColumn<bool>("atLatest");
-        QTest::newRow("at the latest day") << true;
-        QTest::newRow("scrolled back") << false;
+        QTest::addColumn<bool>("narrower");
+        QTest::newRow("a new day, at the latest day") << true << false;
+        QTest::newRow("a new day, scrolled back") << false << false;
+        QTest::newRow("narrower, at the latest day") << true << true;
+        QTest::newRow("narrower, scrolled back") << false << true;
     }
-    void aNewDayKeepsTheGridsScroll()
+    void theNewestDayStaysInViewUntilScrolledBack()
     {
         QFETCH(bool, atLatest);
+        QFETCH(bool, narrower);
         PivotGrid grid(daysOfRanks(60), {});
         grid.resize(900, 200);
         grid.show();
@@ -441,8 +446,11 @@ private slots:
         if (!atLatest)
             bar->setValue(37);
         const int before = bar->maximum();
-        grid.setInput(daysOfRanks(61));
-        QVERIFY(bar->maximum() > before);
+        if (narrower)
+            grid.resize(700, grid.height());
+        else
+            grid.setInput(daysOfRanks(61));
+        QTRY_VERIFY(bar->maximum() > before);
         QCOMPARE(bar->value(), atLatest ? bar->maximum() : 37);
     }
 

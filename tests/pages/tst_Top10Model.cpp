@@ -10,6 +10,8 @@
 #include "support/TestMain.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace velmora;
@@ -317,6 +319,24 @@ private slots:
         QCOMPARE(accessibleFocus(columns), (QStringList { u"change Mar 5"_s }));
         QTest::keyClick(columns, Qt::Key_Return);
         QTRY_VERIFY(detailsOpen(false));
+    }
+
+    // The newest release opens in view and stays whole while the grid's width settles (it narrows once the
+    // page around it is laid out).
+    void theNewestReleaseStaysInViewAsTheGridNarrows()
+    {
+        const Top10Payload payload = top10Payload();
+        Top10Content grid(payload.releaseColumns, payload.keywords);
+        grid.resize(420, 700);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QScrollBar *bar = grid.scrollArea()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        const int before = bar->maximum();
+        grid.resize(320, 700);
+        QTRY_VERIFY(bar->maximum() > before);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     // Following fades in over 0.15 s, but the grid, its banner and the next click see the new state at once.

@@ -1,10 +1,13 @@
 #include "pages/allappsoverview/AllAppsSections.h"
 
 #include "design/CardButton.h"
+#include "design/FocusRing.h"
+#include "design/PlainButton.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace velmora::allappsoverview {
@@ -22,6 +25,8 @@ AllAppsRowButton::AllAppsRowButton(QWidget *parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Over the row's icon and text, which reach its edges.
+    FocusRingOverlay::whileFocused(this, 6);
 }
 
 QSize AllAppsRowButton::sizeHint() const
@@ -57,6 +62,12 @@ void AllAppsRowButton::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), RDColor::ink.color(0.03));
     if (m_chevron)
         drawSymbol(painter, QStringLiteral("chevron.right"), QRectF(width() - 10, 0, 10, height()), 9, RDColor::muted.color());
+}
+
+void AllAppsRowButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressOnReturn(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void AllAppsRowButton::enterEvent(QEnterEvent *event)

@@ -32,7 +32,8 @@ struct AllAppsInputs
 // A label held to one line.
 TextLabel *oneLineLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent = nullptr);
 
-// A row that opens something: the whole rectangle takes the click; hovered, it takes a faint tint.
+// A row that opens something: the whole rectangle takes the click, and Return, Enter and Space press it;
+// hovered, it takes a faint tint, and focused by the keyboard, the kit's ring.
 class AllAppsRowButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

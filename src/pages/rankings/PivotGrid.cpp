@@ -1,6 +1,7 @@
 #include "pages/rankings/PivotGrid.h"
 
 #include "design/Palette.h"
+#include "design/TrailingScroll.h"
 #include "pages/rankings/PivotGridTargets.h"
 #include "pages/rankings/PivotPane.h"
 
@@ -49,6 +50,8 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
             pane->update();
     });
     connect(m_targets, &PaintedTargets::cursorMoved, this, &PivotGrid::bringIntoView);
+    // The date area opens at its newest column and keeps it in view until the user scrolls back.
+    keepAtTheEnd(*m_scroll->horizontalScrollBar());
     remakeTargets();
 }
 
@@ -139,16 +142,11 @@ void PivotGrid::setInput(PivotInput input)
 {
     if (input == m_input)
         return;
-    // A grid showing its latest day keeps showing it when a day is added; any other scroll stays put.
-    QScrollBar *bar = m_scroll->horizontalScrollBar();
-    const bool atLatest = bar->value() == bar->maximum();
     m_input = std::move(input);
     for (QWidget *pane : { m_left, m_days, m_right })
         static_cast<PivotPane *>(pane)->refresh();
     auto *days = static_cast<PivotPane *>(m_days);
     days->resize(days->paneWidth(), gridHeight());
-    if (atLatest && m_scrolledToEnd)
-        bar->setValue(bar->maximum());
     const int fitted = heightAtWidth(width());
     if (testAttribute(Qt::WA_Resized) && height() != fitted)
         setFixedHeight(fitted);
@@ -244,10 +242,6 @@ void PivotGrid::resizeEvent(QResizeEvent *event)
         // The panes were laid out for the old height before this handler ran: the scroll bar would
         // cover the last row.
         layout()->setGeometry(rect());
-    }
-    if (!m_scrolledToEnd && width() > 0) {
-        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
-        m_scrolledToEnd = true;
     }
     if (columnWidth() != m_targetsColumnWidth)
         remakeTargets();

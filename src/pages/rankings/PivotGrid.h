@@ -109,7 +109,6 @@ private:
     QWidget *m_days;
     PaintedTargets *m_targets;
     int m_targetsColumnWidth = -1;
-    bool m_scrolledToEnd = false;
 };
 
 } // namespace velmora::rankings

@@ -12,6 +12,7 @@
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
+#include "design/TrailingScroll.h"
 #include "design/WidgetColours.h"
 #include "pages/top10/ColumnHeader.h"
 
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -548,8 +548,8 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
     row->addWidget(m_scroll, 1);
     stack->addWidget(frame);
     refresh();
-    // The newest release is the one to see first.
-    QTimer::singleShot(0, this, [this] { m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum()); });
+    // The newest release is the one to see first, and stays in view until the user scrolls back.
+    keepAtTheEnd(*m_scroll->horizontalScrollBar());
 }
 
 void Top10Content::setInput(const QList<ReleaseColumn> &columns, const QList<Top10Keyword> &keywords)

@@ -13,6 +13,7 @@
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "design/chart/ChartCallout.h"
+#include "design/chart/ChartLabels.h"
 #include "design/chart/ChartMarks.h"
 #include "design/chart/ChartScale.h"
 #include "pages/shared/paying/ChurnModel.h"
@@ -227,6 +228,26 @@ QRectF PayingTimelineChart::plotRect() const
     return QRectF(left, kPayTopInset, std::max(0.0, width() - left - 8), std::max(0.0, height() - kPayTopInset - kPayAxisHeight));
 }
 
+QList<chart::PlacedLabel> PayingTimelineChart::placedLabels() const
+{
+    const QRectF plot = plotRect();
+    const chart::DateScale xScale { m_input.range.first, m_input.range.second, plot.left(), plot.right() };
+    const QFontMetricsF metrics(uiFont(10));
+    const QRectF bounds(rect());
+    QList<chart::PlacedLabel> labels;
+    for (const QDateTime &mark : chart::autoDateValues(m_input.range.first, m_input.range.second, 6)) {
+        const QString text = dateText(mark.date(), DayYear::hidden, DayLocale::user);
+        // The last day sits on the plot's right edge: its date is moved in rather than cut by the card.
+        const QRectF box = chart::placeAnnotation(QPointF(xScale.map(mark), plot.bottom()),
+                                                  QSizeF(std::ceil(metrics.horizontalAdvance(text)) + 2, kPayAxisHeight - 3),
+                                                  chart::AnnotationPosition::bottom, 3, bounds, true, false);
+        if (!labels.isEmpty() && chart::labelsMeet(labels.last().rect, box))
+            continue;
+        labels.append({ box, text, chart::LabelRole::axis });
+    }
+    return labels;
+}
+
 std::optional<QDateTime> PayingTimelineChart::hoveredDay() const
 {
     if (!m_hover)
@@ -283,11 +304,8 @@ void PayingTimelineChart::paintEvent(QPaintEvent *)
                          Qt::AlignLeft | Qt::AlignVCenter);
     }
     const QFont axisFont = uiFont(10);
-    for (const QDateTime &mark : chart::autoDateValues(m_input.range.first, m_input.range.second, 6)) {
-        const double x = xScale.map(mark);
-        chart::drawLabel(painter, QRectF(x - 40, plot.bottom() + 3, 80, kPayAxisHeight - 3),
-                         dateText(mark.date(), DayYear::hidden, DayLocale::user), axisFont, RDColor::muted.color(), Qt::AlignHCenter | Qt::AlignTop);
-    }
+    for (const chart::PlacedLabel &label : placedLabels())
+        chart::drawLabel(painter, label.rect, label.text, axisFont, RDColor::muted.color(), Qt::AlignHCenter | Qt::AlignTop);
 
     std::map<PayLane, double> rowOf;
     for (std::size_t i = 0; i < m_lanes.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "design/KeyedColumn.h"
 #include "design/PickButton.h"
+#include "design/chart/ChartLabels.h"
 #include "pages/shared/paying/PayingTimelineModel.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,7 @@ private:
 
 // The dot chart: one row per lane, one mark per day, lane and plan kind; hovering shows the nearest
 // day's events.
-class PayingTimelineChart final : public QWidget
+class PayingTimelineChart final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PayingTimelineChart)
@@ -78,6 +79,9 @@ public:
     void clearHover();
     QRectF plotRect() const;
     QSize sizeHint() const override;
+    // The dates under the plot, where they are painted: kept inside the chart, one that would run into
+    // the one before it left out.
+    QList<chart::PlacedLabel> placedLabels() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
