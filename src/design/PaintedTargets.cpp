@@ -397,7 +397,9 @@ bool PaintedTargets::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason)
+        // Back from a menu or from another window (a dialog closed with Escape, say), the host shows
+        // what it showed before: the ring stays with a keyboard user and away from a mouse user.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             m_ring = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
                      || reason == Qt::OtherFocusReason;
         const bool tabbedIn = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;

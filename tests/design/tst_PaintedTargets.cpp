@@ -357,6 +357,33 @@ private slots:
         QVERIFY2(QRect(60, 40, 30, 20).contains(differing), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(differing.x()).arg(differing.y()).arg(differing.width()).arg(differing.height())));
     }
 
+    // The focus a window gives back when it is active again (after a dialog closed with Escape) keeps
+    // the ring of a keyboard user and keeps it away from a mouse user.
+    void focusRingComesBackWithItsWindow()
+    {
+        PaintedGrid grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid.window));
+        grid.targets->focus(QStringLiteral("r1c2"));
+        const QImage ringed = grid.host->grab().toImage();
+        const auto awayAndBack = [&] {
+            QWidget dialog(nullptr, Qt::Dialog);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QTRY_VERIFY(!grid.host->hasFocus());
+            dialog.close();
+            QApplication::setActiveWindow(&grid.window);
+            QTRY_VERIFY(grid.host->hasFocus());
+        };
+        awayAndBack();
+        QCOMPARE(grid.host->grab().toImage(), ringed);
+
+        QTest::mouseClick(grid.host, Qt::LeftButton, {}, QPoint(75, 50));
+        const QImage clicked = grid.host->grab().toImage();
+        QVERIFY(clicked != ringed);
+        awayAndBack();
+        QCOMPARE(grid.host->grab().toImage(), clicked);
+    }
+
     // A grid host is a table to assistive tools: a cell per place with its name, its column's header,
     // its states (selected, checked, the cursor's focus) and its actions (press, each menu entry,
     // focus). The cursor is the focused child and the table's selection as the keys move it.
