@@ -142,6 +142,8 @@ public:
         layout->addWidget(m_chip);
     }
 
+    void setNameWidth(int width) { m_label->setFixedWidth(width); }
+
     void setRow(const SourceRow &row, double scale)
     {
         const auto whole = [](double value) { return std::isfinite(value) ? wholeNumberText(std::trunc(value)) : text::dash; };
@@ -678,10 +680,17 @@ void BySourceCard::setInput(const QList<SourceRow> &rows, OverviewPeriod period)
     double scale = 1;
     for (const SourceRow &row : rows)
         scale = std::max(scale, row.now);
+    // The names share a column as wide as the widest, within bounds past which a name wraps.
+    QStringList names;
+    for (const SourceRow &row : rows)
+        names.append(row.label);
+    const int nameWidth = leadingNameWidth(names, uiFont(12.5), 74, 130);
     DistinctKeys keys;
     for (const SourceRow &row : rows) {
         const QString key = keys.take(row.id);
-        m_lines.ensure(key, [this] { return new SourceLine(m_stage, this); })->setRow(row, scale);
+        SourceLine *line = m_lines.ensure(key, [this] { return new SourceLine(m_stage, this); });
+        line->setNameWidth(nameWidth);
+        line->setRow(row, scale);
     }
     m_lines.reconcile(keys.list());
 }
