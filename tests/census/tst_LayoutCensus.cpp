@@ -211,11 +211,9 @@ QString sizeText(QSize size)
 
 // Widgets that still shorten lines of the demo's answers at the window's sizes, each to be given its
 // room: Posts' three-across cards, Opportunities' search rows, All apps' further actions (one line by
-// design) and its release rows, a release's impact headers, Usage's post titles and the Yesterday row's
-// figure titles at the smallest size. Lines they shorten are not counted; everything else is held to
-// the rule.
+// design) and its release rows, a release's impact headers and Usage's post titles. Lines they shorten
+// are not counted; everything else is held to the rule.
 const QStringList kStillShortening {
-    QStringLiteral("velmora::overview::YesterdayRow"),
     QStringLiteral("velmora::posts::"),
     QStringLiteral("velmora::opportunities::KeywordRow"),
     QStringLiteral("AllAppsRowButton#furtherAction/"),
