@@ -2,6 +2,7 @@
 
 #include "design/CapsuleTag.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/KitGeometry.h"
 #include "design/TextLabel.h"
 
@@ -50,6 +51,7 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto *leadingArea = new QWidget(this);
+    m_leadingArea = leadingArea;
     leadingArea->setFixedWidth(qRound(leadingWidth));
     auto *leadingLayout = new QHBoxLayout(leadingArea);
     leadingLayout->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +69,19 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     m_value->setKeepsIdealWidth(true);
     m_value->setMinimumWidth(44);
     row->addWidget(m_value, 0, Qt::AlignVCenter);
+}
+
+void MiniBarRow::setLeadingWidth(int width)
+{
+    m_leadingArea->setFixedWidth(width);
+}
+
+int leadingNameWidth(const QStringList &names, const QFont &font, int least, int most)
+{
+    int widest = least;
+    for (const QString &name : names)
+        widest = std::max(widest, LineText(name, font, RDColor::ink).sizeHint().width());
+    return std::min(widest, most);
 }
 
 void MiniBarRow::setInput(const Input &input)

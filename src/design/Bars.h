@@ -56,13 +56,21 @@ public:
     void setInput(const Input &input);
     // The caller's leading content, for the caller to feed.
     QWidget *leading() const { return m_leading; }
+    // Widens or narrows the leading content's room, as the rows of one breakdown share theirs.
+    void setLeadingWidth(int width);
 
 private:
     Input m_input;
     QWidget *m_leading;
+    QWidget *m_leadingArea;
     ShareBar *m_bar;
     TextLabel *m_value;
 };
+
+// The room a breakdown's leading names take: the widest of them on one line in `font`, within `least`
+// and `most` (past which a name ends in an ellipsis), so that its bars start level and no name is cut
+// that the row has room for.
+int leadingNameWidth(const QStringList &names, const QFont &font, int least, int most);
 
 // A small capsule with a conversion rate ("▼ " first when falling); filled alert red when it marks the
 // weakest step. Charts paint it with these; ConversionChip shows one as a widget.

@@ -1,6 +1,7 @@
 #include "design/CapsuleTag.h"
 
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 
@@ -52,11 +53,8 @@ void paintCapsule(QPainter &painter, const QRectF &rect, const QString &text, co
     paintCapsule(painter, rect, style.fill, style.border);
     painter.save();
     painter.setPen(style.text);
-    painter.setFont(style.font);
-    const QRectF inner = rect.adjusted(style.padX, 0, -style.padX, 0);
     // A point of slack: a capsule sized by capsuleSize may be drawn half a point in from each edge.
-    const QString shown = elidedLine(QFontMetricsF(style.font), text, inner.width() + 1);
-    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    drawLineText(painter, rect.adjusted(style.padX - 0.5, 0, 0.5 - style.padX, 0), Qt::AlignCenter, text, style.font);
     painter.restore();
 }
 

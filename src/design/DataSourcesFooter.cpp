@@ -68,6 +68,9 @@ public:
         texts->addLayout(status);
         row->addLayout(texts, 1);
         contentLayout()->addLayout(row);
+        // Where the sources share a narrow row, their names and states wrap.
+        m_title->setLines(TextLabel::Lines::wrap);
+        m_line->setLines(TextLabel::Lines::wrap);
     }
 
     void setItem(const DataSourceItem &item)

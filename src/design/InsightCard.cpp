@@ -49,8 +49,10 @@ InsightLabel::InsightLabel(InsightKind kind, const QString &label, QWidget *pare
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(7);
-    row->addWidget(m_disc, 0, Qt::AlignVCenter);
-    row->addWidget(m_text, 1, Qt::AlignVCenter);
+    row->addWidget(m_disc, 0, Qt::AlignTop);
+    // A long label takes a second line rather than losing its end.
+    m_text->setLines(TextLabel::Lines::wrap);
+    row->addWidget(m_text, 1);
 }
 
 void InsightLabel::setLabel(InsightKind kind, const QString &label)

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -27,6 +28,31 @@ LineMetrics lineMetrics(const QFont &font)
     const LineMetrics metrics{fm.height(), fm.averageCharWidth()};
     known.emplace_back(font, metrics);
     return metrics;
+}
+
+namespace {
+
+ShortenedLineObserver &shortenedLineObserver()
+{
+    static ShortenedLineObserver observer;
+    return observer;
+}
+
+void tellShortened(const QPainter &painter, const QRect &rect, const QString &text, const QString &shown)
+{
+    const ShortenedLineObserver &observer = shortenedLineObserver();
+    if (!observer || shown == text)
+        return;
+    const QPaintDevice *device = painter.device();
+    const QWidget *owner = device && device->devType() == QInternal::Widget ? static_cast<const QWidget *>(device) : nullptr;
+    observer(ShortenedLine { text, shown, owner, painter.worldTransform().mapRect(rect) });
+}
+
+} // namespace
+
+void setShortenedLineObserver(ShortenedLineObserver observer)
+{
+    shortenedLineObserver() = std::move(observer);
 }
 
 QFont fittedLineFont(const QFont &font, qreal minScale, qreal advance, int width)
@@ -55,6 +81,7 @@ void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
 {
     const QFont fitted = fittedLineFont(font, minScale, advance, rect.width());
     const QString shown = shownLineText(text, font, minScale, advance, rect.width());
+    tellShortened(painter, rect, text, shown);
     // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
     // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
     const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
@@ -64,6 +91,12 @@ void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
     }
     painter.setFont(fitted);
     painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+}
+
+void drawLineText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font)
+{
+    const QString bounded = boundedText(text);
+    drawLineText(painter, rect.toRect(), alignment, bounded, font, 1.0, StaticLines::shared().advance(bounded, font));
 }
 
 LineText::LineText(const QString &text, const QFont &font, DynamicColor colour) : m_text(boundedText(text)), m_font(font), m_colour(colour) {}
@@ -98,7 +131,9 @@ void LineText::paint(QPainter &painter, const QRect &rect) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_colour.color(1.0));
     painter.setFont(fittedLineFont(m_font, m_minScale, advance(), rect.width()));
-    painter.drawText(rect, int(m_alignment) | Qt::TextSingleLine, shownLineText(m_text, m_font, m_minScale, advance(), rect.width()));
+    const QString shown = shownLineText(m_text, m_font, m_minScale, advance(), rect.width());
+    tellShortened(painter, rect, m_text, shown);
+    painter.drawText(rect, int(m_alignment) | Qt::TextSingleLine, shown);
     painter.restore();
 }
 

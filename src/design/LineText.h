@@ -3,13 +3,15 @@
 #include "design/Palette.h"
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
-class QRect;
+class QWidget;
 
 namespace velmora {
 
@@ -32,6 +34,22 @@ QString shownLineText(const QString &text, const QFont &font, qreal minScale, qr
 // rectangle's width as a one-line TextLabel draws it.
 void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
                   qreal minScale, qreal advance);
+// The same at the font's own size, measured here: for a painted piece that places a text in a rectangle
+// of its own and has not measured it.
+void drawLineText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font);
+
+// A line drawn shorter than its text, as drawLineText and LineText tell an observer of them.
+struct ShortenedLine
+{
+    QString text;                   // the text asked for
+    QString shown;                  // what was drawn of it
+    const QWidget *owner = nullptr; // the widget painted on; none for a picture drawn off screen
+    QRect rect;                     // where, in the owner's coordinates
+};
+using ShortenedLineObserver = std::function<void(const ShortenedLine &)>;
+// Hands every line drawn shortened from now on to `observer` (none stops it): for tests that read what a
+// window shows. GUI thread only; costs a drawn line nothing while unset.
+void setShortenedLineObserver(ShortenedLineObserver observer);
 
 // One line of plain text that a widget paints itself instead of holding a one-line TextLabel for it:
 // measured, shrunk, elided and drawn as that label would be. Where many small texts sit in one painted

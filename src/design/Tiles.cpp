@@ -224,6 +224,9 @@ GrowthTileView::GrowthTileView(const GrowthTile &tile, bool on, QWidget *parent)
     stack->addWidget(m_delta);
     m_note = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
     stack->addWidget(m_note);
+    // The lines under the figure say what it is against: they wrap where the tile is narrow.
+    for (TextLabel *line : {m_delta, m_note})
+        line->setLines(TextLabel::Lines::wrap);
     stack->addStretch(1);
     m_spark = new MiniLine(tile.spark, tile.colour, this);
     m_spark->setFixedHeight(22);

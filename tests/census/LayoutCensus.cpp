@@ -1,5 +1,6 @@
 #include "LayoutCensus.h"
 
+#include "design/LineText.h"
 #include "design/MarkupLabel.h"
 #include "design/RunsLabel.h"
 #include "design/SelectableText.h"
@@ -12,6 +13,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -184,6 +186,34 @@ QStringList layoutFaults(QWidget *root)
         else if (isTextWidget(widget))
             checkText(root, widget, faults);
     }
+    return faults;
+}
+
+QStringList shortenedLineFaults(QWidget *root, Shortened rule)
+{
+    QStringList faults;
+    QSet<QString> seen;
+    setShortenedLineObserver([&](const ShortenedLine &line) {
+        if (!line.owner || (line.owner != root && !root->isAncestorOf(line.owner)) || !line.owner->isVisible())
+            return;
+        if (rule == Shortened::withEllipsis && line.shown.endsWith(QChar(0x2026)))
+            return;
+        const QString name = widgetPath(root, line.owner);
+        if (seen.contains(name + line.text))
+            return;
+        seen.insert(name + line.text);
+        const QString cut = rule == Shortened::never ? QStringLiteral("shortened") : QStringLiteral("cut without an ellipsis");
+        faults.append(QStringLiteral("%1: %2 draws \"%3\" as \"%4\" in %5 of %6 px")
+                          .arg(cut, name, line.text.left(60), line.shown.left(60)).arg(line.rect.width()).arg(line.owner->width()));
+    });
+    // Painted off screen, every widget draws what it would show; what a scroll area holds beyond its
+    // viewport is painted from the holder down, as the user scrolls to it.
+    (void)root->grab();
+    for (const QScrollArea *area : root->findChildren<QScrollArea *>()) {
+        if (area->isVisible() && area->widget() && area->widget()->isVisible())
+            (void)area->widget()->grab();
+    }
+    setShortenedLineObserver({});
     return faults;
 }
 

@@ -15,4 +15,13 @@ namespace velmora::test {
 // what their scroll area shows, are left alone.
 QStringList layoutFaults(QWidget *root);
 
+// How a one-line text the kit drew shorter than itself counts: where the texts are the ones users have,
+// none may be; where they are made long, each must end in an ellipsis rather than stop short.
+enum class Shortened { never, withEllipsis };
+
+// The one-line texts under `root` that the kit draws shortened against `rule`, read by painting `root`
+// and the whole of what each of its scroll areas holds. Each fault names the widget painted on by its
+// path from `root`, the text asked for and the text shown, once per widget and text.
+QStringList shortenedLineFaults(QWidget *root, Shortened rule);
+
 } // namespace velmora::test

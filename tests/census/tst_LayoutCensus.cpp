@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "design/Fonts.h"
 #include "design/InsightCard.h"
+#include "design/LineText.h"
 #include "design/TextLabel.h"
 #include "desktop/AppWindows.h"
 #include "pages/shared/AppSection.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -207,18 +209,63 @@ QString sizeText(QSize size)
     return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
 }
 
-// The faults of `root` at each of the window's sizes, each line headed by where it was seen.
+// Widgets that still shorten lines of the demo's answers at the window's sizes, each to be given its
+// room: Posts' three-across cards, Opportunities' search rows, All apps' further actions (one line by
+// design) and its release rows, a release's impact headers and Usage's post titles. Lines they shorten
+// are not counted; everything else is held to the rule.
+const QStringList kStillShortening {
+    QStringLiteral("velmora::posts::"),
+    QStringLiteral("velmora::opportunities::KeywordRow"),
+    QStringLiteral("AllAppsRowButton#furtherAction/"),
+    QStringLiteral("WhatMovedSection#whatMovedSection/"),
+    QStringLiteral("velmora::releases::ImpactStrip/"),
+    QStringLiteral("velmora::usage::EffectWhen/"),
+};
+
+bool stillShortening(const QString &fault)
+{
+    return fault.startsWith(QStringLiteral("shortened: "))
+        && std::any_of(kStillShortening.cbegin(), kStillShortening.cend(), [&fault](const QString &widget) {
+               return fault.section(QLatin1Char(' '), 1, 1).contains(widget);
+           });
+}
+
+// The faults of `root` at each of the window's sizes, each line headed by where it was seen. With the
+// demo's answers no painted line may be shortened; with long texts each shortened one ends in an ellipsis.
 QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString &where)
 {
+    const Shortened rule = window.shape == Shape::demo ? Shortened::never : Shortened::withEllipsis;
     QStringList faults;
     for (const QSize size : { MainWindow::kContentSize, window.window->minimumSize() }) {
         window.resize(size);
-        for (const QString &fault : layoutFaults(root))
-            faults.append(where + QStringLiteral(" at ") + sizeText(size) + QStringLiteral(": ") + fault);
+        for (const QString &fault : layoutFaults(root) + shortenedLineFaults(root, rule)) {
+            if (!stillShortening(fault))
+                faults.append(where + QStringLiteral(" at ") + sizeText(size) + QStringLiteral(": ") + fault);
+        }
     }
     window.resize(MainWindow::kContentSize);
     return faults;
 }
+
+// A widget that paints one line of text through the kit into a rectangle of its own width.
+class PaintedLine final : public QWidget
+{
+public:
+    PaintedLine(QString text, int lineWidth, QWidget *parent) : QWidget(parent), m_text(std::move(text)), m_lineWidth(lineWidth) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QFont font = uiFont(13);
+        drawLineText(painter, QRect(4, 0, m_lineWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text, font, 1.0,
+                     QFontMetricsF(font).horizontalAdvance(m_text));
+    }
+
+private:
+    QString m_text;
+    int m_lineWidth;
+};
 
 // QtTest cuts a long failure short: every fault goes to the log on a line of its own, and the failure
 // names the first.
@@ -340,6 +387,56 @@ private slots:
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         const QStringList faults = layoutFaults(&root);
+        if (fault.isEmpty()) {
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(faults.size(), 1);
+            QVERIFY2(faults.constFirst().startsWith(fault), qPrintable(faults.constFirst()));
+        }
+    }
+
+    // A painted line the kit shortens is seen as such wherever it sits, and against the rule for its texts.
+    void censusSeesShortenedLines_data()
+    {
+        QTest::addColumn<int>("lineWidth");
+        QTest::addColumn<bool>("inScrollArea");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("fault");
+        const QString shortened = QStringLiteral("shortened: QWidget#card/QWidget#country draws \"United Kingdom\" as \"United");
+        QTest::newRow("whole") << 200 << false << int(Shortened::never) << QString();
+        QTest::newRow("elided where none may be") << 60 << false << int(Shortened::never) << shortened;
+        QTest::newRow("elided below a scroll area's view") << 60 << true << int(Shortened::never)
+                                                           << QStringLiteral("shortened: QScrollArea/QWidget#qt_scrollarea_viewport/QWidget#card");
+        QTest::newRow("elided where long texts may be") << 60 << false << int(Shortened::withEllipsis) << QString();
+        QTest::newRow("no room even for the ellipsis") << 1 << false << int(Shortened::withEllipsis)
+                                                       << QStringLiteral("cut without an ellipsis: QWidget#card/QWidget#country");
+    }
+
+    void censusSeesShortenedLines()
+    {
+        QFETCH(int, lineWidth);
+        QFETCH(bool, inScrollArea);
+        QFETCH(int, rule);
+        QFETCH(QString, fault);
+        QWidget root;
+        root.resize(300, 200);
+        auto *card = new QWidget;
+        card->setObjectName(QStringLiteral("card"));
+        card->setFixedSize(240, 600);
+        auto *line = new PaintedLine(QStringLiteral("United Kingdom"), lineWidth, card);
+        line->setObjectName(QStringLiteral("country"));
+        line->setGeometry(0, inScrollArea ? 500 : 0, 240, 24);
+        if (inScrollArea) {
+            auto *area = new QScrollArea(&root);
+            area->setGeometry(0, 0, 280, 150);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setWidget(card);
+        } else {
+            card->setParent(&root);
+        }
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        const QStringList faults = shortenedLineFaults(&root, Shortened(rule));
         if (fault.isEmpty()) {
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         } else {

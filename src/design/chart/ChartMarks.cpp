@@ -2,6 +2,7 @@
 
 #include "design/CacheBudgets.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 
 #include <QFontMetricsF>
@@ -342,11 +343,8 @@ void drawLabel(QPainter &painter, const QRectF &rect, const QString &text, const
                Qt::Alignment alignment)
 {
     painter.save();
-    painter.setFont(font);
     painter.setPen(colour);
-    const QFontMetricsF metrics(font);
-    // Eliding measures the whole string: outside text is cut to the kit's bound first.
-    painter.drawText(rect, int(alignment | Qt::TextSingleLine), elidedLine(metrics, text, rect.width()));
+    drawLineText(painter, rect, alignment, text, font);
     painter.restore();
 }
 

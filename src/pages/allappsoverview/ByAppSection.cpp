@@ -33,7 +33,10 @@ QWidget *metricHeading(const AppMetric &metric, QWidget *parent)
         column->addWidget(new StepPair(*metric.from, metric.to, cell), 0, Qt::AlignLeft);
     else
         column->addWidget(new StepIcon(stepIconStyle(metric.to, 20), cell), 0, Qt::AlignLeft);
-    column->addWidget(oneLineLabel(metric.label, uiFont(11, QFont::DemiBold), RDColor::muted, cell));
+    // A metric's name takes a second line where the columns are narrow.
+    auto *label = new TextLabel(metric.label, uiFont(11, QFont::DemiBold), RDColor::muted, cell);
+    label->setLines(TextLabel::Lines::wrap);
+    column->addWidget(label);
     return cell;
 }
 

@@ -5,6 +5,7 @@
 #include "design/AppViews.h"
 #include "design/CardPainter.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/PaintedTargets.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -176,11 +177,9 @@ void AlsoTrackedGrid::layoutCards()
     for (const Card &card : m_cards)
         sizes.emplace_back(columns.width, cardHeight(card));
     const std::vector<QRectF> cells = adaptiveGridCells(columns, kGridSpacing, kGridSpacing, sizes);
-    const QFontMetrics nameMetrics(nameFont());
     for (std::size_t i = 0; i < m_cards.size(); ++i) {
         Card &card = m_cards[i];
         card.parts = cardParts(card, cells[i].toRect());
-        card.shownName = elidedLine(nameMetrics, card.pair.rival.name, card.parts.name.width());
         if (card.week) {
             // The week's texts are cut to their laid-out widths here, once, rather than at every paint.
             card.week->layout(card.parts.week);
@@ -314,9 +313,8 @@ void AlsoTrackedGrid::paintEvent(QPaintEvent *event)
             continue;
         paintCachedCard(painter, card.parts.card, look);
         paintAppIcon(painter, QRectF(card.parts.icon), appIconUrl(card.pair.rival.iconUrl));
-        painter.setFont(nameFont());
         painter.setPen(RDColor::ink.color());
-        painter.drawText(card.parts.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, card.shownName);
+        drawLineText(painter, QRectF(card.parts.name), Qt::AlignLeft | Qt::AlignVCenter, card.pair.rival.name, nameFont());
         if (card.week)
             card.week->paint(painter);
         paintControls(painter, card);

@@ -93,7 +93,6 @@ private:
         std::optional<WeekDrawing> week;
         int height = 0;
         Parts parts;
-        QString shownName; // the name elided to its part's width
     };
 
     int cardHeight(const Card &card) const;

@@ -5,6 +5,7 @@
 #include "design/CapsuleTag.h"
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/PointToolTip.h"
@@ -68,7 +69,9 @@ void addLegendItem(QHBoxLayout *row, DynamicColor colour, double opacity, const 
 {
     row->addWidget(legendSwatch(colour, opacity, parent));
     row->addSpacing(5);
-    row->addWidget(new TextLabel(label, uiFont(11.5), RDColor::muted, parent));
+    auto *text = new TextLabel(label, uiFont(11.5), RDColor::muted, parent);
+    text->setKeepsIdealWidth(true);
+    row->addWidget(text);
 }
 
 // The two segments on the card's scale, "you" from the left edge and "them" after a small gap, each
@@ -193,16 +196,12 @@ void HeadToHeadRowView::paintEvent(QPaintEvent *)
     paintAppIcon(painter, QRectF(where.rivalIcon), appIconUrl(m_row.pair.rival.iconUrl));
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(RDColor::ink.color());
-    painter.setFont(m_nameFont);
-    painter.drawText(where.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     elidedLine(QFontMetrics(m_nameFont), m_row.pair.rival.name, where.name.width()));
+    drawLineText(painter, QRectF(where.name), Qt::AlignLeft | Qt::AlignVCenter, m_row.pair.rival.name, m_nameFont);
     if (!m_tag.isEmpty())
         paintCapsule(painter, QRectF(where.tag), m_tag, roleTagStyle());
     paintSplitBar(painter, QRectF(where.bar), m_row, m_scale);
     painter.setPen((m_row.good() ? RDColor::good : RDColor::bad).color());
-    painter.setFont(m_figureFont);
-    painter.drawText(where.figure, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     elidedLine(QFontMetrics(m_figureFont), m_row.figure(), where.figure.width()));
+    drawLineText(painter, QRectF(where.figure), Qt::AlignRight | Qt::AlignVCenter, m_row.figure(), m_figureFont);
 }
 
 HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget *chips, QWidget *parent) : Card(16, 16, parent)
@@ -215,15 +214,16 @@ HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(10);
     top->addWidget(new TextLabel(QStringLiteral("Head to head"), uiFont(14, QFont::DemiBold), RDColor::ink, header));
-    if (chips) {
-        chips->setParent(header);
-        top->addWidget(chips);
-    }
     top->addStretch(1);
     addLegendItem(top, RDColor::accent, 1.0, QStringLiteral("You ahead or tied"), header);
     top->addSpacing(14);
     addLegendItem(top, RDColor::muted, 0.45, QStringLiteral("Them ahead"), header);
     column->addWidget(header);
+    // The apps' chips take a line of their own under the title, leaving the title and key their room.
+    if (chips) {
+        chips->setParent(this);
+        column->addWidget(chips);
+    }
     auto *holder = new QWidget(this);
     holder->setObjectName(QStringLiteral("rows"));
     auto *rowColumn = new QVBoxLayout(holder);

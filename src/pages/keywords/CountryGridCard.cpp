@@ -1,5 +1,6 @@
 #include "pages/keywords/CountryGridCard.h"
 
+#include "design/LineText.h"
 #include "design/StaticLines.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
@@ -248,12 +249,7 @@ void CountryGridView::paintEvent(QPaintEvent *)
             paintAppIcon(painter, QRectF(0, band.center().y() - 8, 16, 16), appIconUrl(row.app.iconUrl));
         painter.setPen(RDColor::ink.color());
         const QRectF termRect(searchLeft, top, std::max<qreal>(0, searchRight - searchLeft - 4), band.height());
-        const QString term = boundedText(row.row.term);
-        if (lines.advance(term, termFont) <= termRect.width())
-            lines.draw(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter, term, termFont);
-        else
-            lines.draw(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         elidedLine(QFontMetricsF(termFont), term, termRect.width()), termFont);
+        drawLineText(painter, termRect, Qt::AlignLeft | Qt::AlignVCenter, row.row.term, termFont);
         const std::optional<std::int64_t> best = gridBestRank(row.row, m_countries);
         for (qsizetype c = 0; c < n; ++c) {
             const GridCell cell = gridCell(row.row, m_countries.at(c), best);

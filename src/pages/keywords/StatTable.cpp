@@ -9,6 +9,7 @@
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/PointToolTip.h"
 #include "design/StaticLines.h"
@@ -95,12 +96,7 @@ struct StatTextRun
             return;
         }
         painter.setPen(colour.color());
-        if (advance() <= width) {
-            StaticLines::shared().draw(painter, QRectF(where), Qt::AlignLeft | Qt::AlignVCenter, text, font);
-            return;
-        }
-        painter.setFont(font);
-        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elidedLine(metrics, text, width));
+        drawLineText(painter, where, Qt::AlignLeft | Qt::AlignVCenter, text, font, 1.0, advance());
     }
 };
 
@@ -129,10 +125,16 @@ public:
         m_name.text = name;
         m_day.text = day;
         setAccessibleName(stat.flag + QLatin1Char(' ') + stat.name + QLatin1Char(' ') + day);
+        updateGeometry();
         update();
     }
 
-    QSize sizeHint() const override { return { kStatCountryWidth, runsHeight() }; }
+    QSize sizeHint() const override
+    {
+        if (stacked())
+            return { kStatCountryWidth, std::max(QFontMetrics(m_flag.font).height(), QFontMetrics(m_name.font).height()) + QFontMetrics(m_day.font).height() };
+        return { kStatCountryWidth, runsHeight() };
+    }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
@@ -142,6 +144,15 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         const int flag = m_flag.idealWidth();
         const int day = m_day.idealWidth();
+        if (stacked()) {
+            // A long name keeps its line; the day goes under it.
+            const int line = std::max(QFontMetrics(m_flag.font).height(), QFontMetrics(m_name.font).height());
+            m_flag.paint(painter, 0, flag, line);
+            m_name.paint(painter, nameRect().x(), nameRect().width(), line);
+            painter.translate(0, line);
+            m_day.paint(painter, nameRect().x(), std::min(day, width() - nameRect().x()), height() - line);
+            return;
+        }
         m_flag.paint(painter, 0, flag, height());
         m_name.paint(painter, nameRect().x(), nameRect().width(), height());
         m_day.paint(painter, width() - day, day, height());
@@ -157,10 +168,14 @@ protected:
     }
 
 private:
+    // Whether the name is too long to share its line with the day.
+    bool stacked() const { return m_name.idealWidth() > kStatCountryWidth - m_flag.idealWidth() - 6 - 6 - m_day.idealWidth(); }
+
     QRect nameRect() const
     {
         const int left = m_flag.idealWidth() + 6;
-        return QRect(left, 0, std::max(0, width() - left - 6 - m_day.idealWidth()), height());
+        const int right = stacked() ? 0 : 6 + m_day.idealWidth();
+        return QRect(left, 0, std::max(0, width() - left - right), height());
     }
 
     int runsHeight() const

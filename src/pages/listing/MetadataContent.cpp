@@ -8,11 +8,14 @@
 #include "design/InsightCard.h"
 #include "design/Tiles.h"
 #include "pages/listing/FieldCard.h"
+#include "pages/listing/WordTable.h"
 #include "pages/listing/ListingInsights.h"
 #include "store/AppFilter.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::listing {
 
@@ -67,7 +70,8 @@ public:
         setObjectName(QStringLiteral("wordsBlock-") + appId);
         m_column = bareColumn(this, 12);
         auto *grid = new QWidget(this);
-        m_grid = new AdaptiveGridLayout(380, 12, 12, grid);
+        // Title and subtitle share a row only where each card has room for its words' best searches.
+        m_grid = new AdaptiveGridLayout(std::max(380, WordTable::comfortableWidth() + 2 * 16), 12, 12, grid);
         m_column->addWidget(grid);
         m_gridCards.setPlacer(appendPlacer(m_grid));
         m_keywordsCard.setPlacer(appendPlacer(m_column));

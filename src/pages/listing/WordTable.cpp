@@ -5,6 +5,7 @@
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "pages/shared/ListingParts.h"
@@ -78,7 +79,36 @@ namespace {
 
 constexpr int wordColumnWidth = 104;
 constexpr int searchesColumnWidth = 66;
-constexpr int worthColumnWidth = 118;
+constexpr int rankChipWidth = 34;
+constexpr int columnSpacing = 10;
+
+CapsuleLabel::Look chipLook(DynamicColor colour)
+{
+    return { uiFont(11.5, QFont::DemiBold), colour, colour, 0.12, 7, 2, false };
+}
+
+QFont termFont()
+{
+    return uiFont(12.5, QFont::Normal);
+}
+
+// As wide as the widest chip a word can have, a repeat of the longest field's name.
+int worthColumnWidth()
+{
+    static const int width = [] {
+        QStringList labels { QStringLiteral("Repeats a field"), QStringLiteral("No search yet"), QStringLiteral("Not ranking") };
+        for (const QString &field : listingFieldNames().keys())
+            labels.append(QStringLiteral("Repeats ") + fieldNameInText(field, QString()));
+        CapsuleLabel chip(QString(), chipLook(RDColor::bad));
+        int widest = 0;
+        for (const QString &label : labels) {
+            chip.setText(label, chip.look());
+            widest = std::max(widest, chip.sizeHint().width());
+        }
+        return widest;
+    }();
+    return width;
+}
 
 QWidget *fixedCell(QWidget *content, int width, Qt::Alignment alignment, QWidget *parent)
 {
@@ -103,7 +133,7 @@ QWidget *wordTableHeader(QWidget *parent)
     searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     searches->setToolTip(QStringLiteral("Tracked searches that use the word (or its plural)"));
     row->addWidget(fixedCell(searches, searchesColumnWidth, Qt::AlignRight, header));
-    row->addWidget(fixedCell(makeColumnLabel(QStringLiteral("Worth")), worthColumnWidth, Qt::AlignLeft, header));
+    row->addWidget(fixedCell(makeColumnLabel(QStringLiteral("Worth")), worthColumnWidth(), Qt::AlignLeft, header));
     return header;
 }
 
@@ -130,7 +160,7 @@ public:
         bestRow->addWidget(m_noBest);
         m_rank = new RankChip(std::nullopt, 34, m_best);
         bestRow->addWidget(m_rank);
-        m_term = listingText(QString(), 12.5, QFont::Normal, RDColor::ink, m_best);
+        m_term = new TextLabel(QString(), termFont(), RDColor::ink, m_best);
         bestRow->addWidget(m_term, 1);
         row->addWidget(m_best, 1);
 
@@ -140,7 +170,7 @@ public:
 
         m_chip = new CapsuleLabel(QString(), {});
         m_chip->setObjectName(QStringLiteral("verdictChip"));
-        row->addWidget(fixedCell(m_chip, worthColumnWidth, Qt::AlignLeft, this));
+        row->addWidget(fixedCell(m_chip, worthColumnWidth(), Qt::AlignLeft, this));
     }
 
     void setInput(const AuditPayload::Word &word, const QString &field)
@@ -163,7 +193,7 @@ public:
         m_best->setToolTip(matched ? plainToolTip(wordRow::bestTooltip(sorted)) : QString());
         m_searches->setText(wordRow::searchesText(word));
         const VerdictChip chip = wordRow::verdictChip(word, field);
-        m_chip->setText(chip.label, {uiFont(11.5, QFont::DemiBold), chip.colour, chip.colour, 0.12, 7, 2, false});
+        m_chip->setText(chip.label, chipLook(chip.colour));
         m_chip->setToolTip(plainToolTip(chip.tooltip));
     }
 
@@ -179,6 +209,13 @@ private:
     TextLabel *m_searches;
     CapsuleLabel *m_chip;
 };
+
+int WordTable::comfortableWidth()
+{
+    // A best search of about sixteen characters, which most tracked searches are within.
+    const int term = lineMetrics(termFont()).averageCharWidth * 16;
+    return wordColumnWidth + columnSpacing + rankChipWidth + 8 + term + columnSpacing + searchesColumnWidth + columnSpacing + worthColumnWidth();
+}
 
 WordTable::WordTable(const AuditPayload::Source &source, QWidget *parent) : QWidget(parent)
 {

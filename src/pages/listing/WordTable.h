@@ -38,6 +38,9 @@ class WordTable final : public QWidget
 public:
     explicit WordTable(const AuditPayload::Source &source, QWidget *parent = nullptr);
 
+    // The width at which a table shows its fixed columns and a best search of common length whole.
+    static int comfortableWidth();
+
     void setInput(const AuditPayload::Source &source);
     // The rows in order, and the row of a word (its first one when the field has it twice).
     QList<QWidget *> rows() const;

@@ -81,8 +81,14 @@ QWidget *insightExtrasView(const InsightExtras &extras, QWidget *parent)
     // As far below the texts as the card's own spacer and spacing put them.
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(6);
+    // The apps' names share a column as wide as the widest beside its icon.
+    QStringList names;
     for (const RatingsInsightBar &bar : extras.bars)
-        column->addWidget(new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, extras.leadingWidth, insightBarLeading(bar, view), view));
+        names.append(bar.name);
+    const int iconWidth = 14 + 5;
+    const int leadingWidth = leadingNameWidth(names, uiFont(11), int(extras.leadingWidth) - iconWidth, 130) + iconWidth;
+    for (const RatingsInsightBar &bar : extras.bars)
+        column->addWidget(new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, leadingWidth, insightBarLeading(bar, view), view));
     if (!extras.words.empty()) {
         if (!extras.bars.empty())
             column->addSpacing(6);

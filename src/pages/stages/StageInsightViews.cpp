@@ -164,8 +164,10 @@ public:
             bool made = false;
             QWidget *row = m_rows.ensure(key, [&] {
                 made = true;
-                return new MiniBarRow(input.share, input.fill, input.value, input.valueColour, 70,
-                                      insightText(label, 12, QFont::Normal, RDColor::secondary), this);
+                // A long name takes a second line in its narrow column.
+                TextLabel *name = insightText(label, 12, QFont::Normal, RDColor::secondary);
+                name->setLines(TextLabel::Lines::wrap);
+                return new MiniBarRow(input.share, input.fill, input.value, input.valueColour, 70, name, this);
             });
             if (!made)
                 static_cast<MiniBarRow *>(row)->setInput(input);

@@ -9,6 +9,7 @@
 #include "design/Headers.h"
 #include "design/DistinctKey.h"
 #include "design/KeyedColumn.h"
+#include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -102,10 +103,9 @@ protected:
         QColor fill = funnelStepColor(m_stage).color();
         fill.setAlphaF(fill.alphaF() * (m_month.partial ? 0.35 : m_best ? 1.0 : 0.6));
         fillRounded(painter, bar, 4, fill);
-        painter.setFont(labelFont);
         painter.setPen(RDColor::muted.color());
-        painter.drawText(QRectF(0, height() - labelHeight, width(), labelHeight), Qt::AlignHCenter | Qt::AlignBottom,
-                         elidedLine(QFontMetricsF(labelFont), m_month.label, width()));
+        drawLineText(painter, QRectF(0, height() - labelHeight, width(), labelHeight), Qt::AlignHCenter | Qt::AlignBottom, m_month.label,
+                     labelFont);
         if (m_labelled) {
             painter.setFont(valueFont);
             painter.setPen(RDColor::secondary.color());
@@ -132,6 +132,8 @@ public:
         auto *layout = bareRow(this, 10);
         const MeterLine line = addMeterLine(layout, QFont::Normal, RDColor::secondary, 74, stage);
         m_label = line.name;
+        // A long source name takes a second line in its narrow column.
+        m_label->setLines(TextLabel::Lines::wrap);
         m_meter = line.meter;
         m_count = line.count;
         m_chip = stageText(QString(), 11.5, QFont::DemiBold, RDColor::muted, true);
@@ -139,6 +141,8 @@ public:
         m_chip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(m_chip);
     }
+
+    void setNameWidth(int width) { m_label->setFixedWidth(width); }
 
     void setRow(const SourceRow &row, double scale)
     {
@@ -314,9 +318,7 @@ void StageChip::paintEvent(QPaintEvent *)
     }
     fillRounded(painter, rect(), 6, back);
     painter.setPen(text.color());
-    painter.setFont(uiFont(11, QFont::Medium, 0, true));
-    painter.drawText(rect().adjusted(7, 0, -7, 0), Qt::AlignCenter | Qt::TextSingleLine,
-                     elidedLine(QFontMetricsF(painter.font()), m_chip.text, width() - 14));
+    drawLineText(painter, QRectF(rect().adjusted(7, 0, -7, 0)), Qt::AlignCenter, m_chip.text, uiFont(11, QFont::Medium, 0, true));
 }
 
 namespace {
@@ -420,6 +422,11 @@ void NeighbourRowsCard::build(const overview::OverviewFunnelModel &model)
     const NeighbourLines drawn(model, m_stage);
     m_shape = drawn.shape();
     contentLayout()->addStretch(1);
+    // The steps' names share one column, as wide as the widest in the current step's weight.
+    QStringList titles;
+    for (const NeighbourLines::Line &line : drawn.lines)
+        titles.append(funnelStepTitle(line.row.step));
+    const int titleWidth = leadingNameWidth(titles, uiFont(12.5, QFont::DemiBold), 84, 110);
     for (const NeighbourLines::Line &line : drawn.lines) {
         const auto &row = line.row;
         ConversionChip *chipView = nullptr;
@@ -448,7 +455,7 @@ void NeighbourRowsCard::build(const overview::OverviewFunnelModel &model)
         auto *label = bareRow(button, 8);
         label->addWidget(new StepIcon(stepIconStyle(row.step, 22)));
         auto *title = stageText(funnelStepTitle(row.step), 12.5, current ? QFont::DemiBold : QFont::Normal, current ? RDColor::ink : RDColor::secondary);
-        title->setFixedWidth(84);
+        title->setFixedWidth(titleWidth);
         label->addWidget(title);
         auto *bar = new NeighbourBar(stageRowValueText(row), neighbourBarFraction(row.value, drawn.scale), neighbourBarColour(row.step), current ? 1.0 : 0.4);
         label->addWidget(bar, 1);
@@ -673,10 +680,17 @@ void BySourceCard::setInput(const QList<SourceRow> &rows, OverviewPeriod period)
     double scale = 1;
     for (const SourceRow &row : rows)
         scale = std::max(scale, row.now);
+    // The names share a column as wide as the widest, within bounds past which a name wraps.
+    QStringList names;
+    for (const SourceRow &row : rows)
+        names.append(row.label);
+    const int nameWidth = leadingNameWidth(names, uiFont(12.5), 74, 130);
     DistinctKeys keys;
     for (const SourceRow &row : rows) {
         const QString key = keys.take(row.id);
-        m_lines.ensure(key, [this] { return new SourceLine(m_stage, this); })->setRow(row, scale);
+        SourceLine *line = m_lines.ensure(key, [this] { return new SourceLine(m_stage, this); });
+        line->setNameWidth(nameWidth);
+        line->setRow(row, scale);
     }
     m_lines.reconcile(keys.list());
 }

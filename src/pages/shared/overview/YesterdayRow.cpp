@@ -60,7 +60,10 @@ QWidget *metricCell(const DayGlance &day, DayGlance::Key key)
     auto *layout = bareColumn(cell, 3);
     auto *title = bareRow(nullptr, 5);
     title->addWidget(new GlanceSymbol(key, 11, cell));
-    title->addWidget(new TextLabel(glanceKeyTitle(key), uiFont(12), RDColor::secondary, cell));
+    // Where the figures share a narrow card, a title gets a little smaller before it loses its end.
+    auto *name = new TextLabel(glanceKeyTitle(key), uiFont(12), RDColor::secondary, cell);
+    name->setMinScale(0.85);
+    title->addWidget(name);
     if (metric.isEarly())
         title->addWidget(new StillChangingIcon(11, cell));
     title->addStretch(1);

@@ -6,6 +6,7 @@
 #include "design/CapsuleTag.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
@@ -248,18 +249,20 @@ TrialsCard::TrialsCard(const RevTrials &funnel, QWidget *parent)
             segments.push_back(segment);
     }
     body->addWidget(new TrialsBar(segments, funnel.started, card));
-    auto *legend = new QHBoxLayout;
-    legend->setSpacing(14);
+    // The key's entries wrap onto another line where the card is narrow, each kept whole.
+    auto *legend = new QWidget(card);
+    auto *flow = new FlowLayout(14, legend);
     for (const TrialsBar::Segment &segment : segments) {
-        auto *item = new QHBoxLayout;
+        auto *entry = new QWidget(legend);
+        auto *item = new QHBoxLayout(entry);
+        item->setContentsMargins(0, 0, 0, 0);
         item->setSpacing(5);
-        item->addWidget(new LegendSwatch(segment.colour, false, card));
-        item->addWidget(label(segment.label, uiFont(11), RDColor::secondary, card));
-        item->addWidget(label(plainIntegerText(segment.count), uiFont(11), RDColor::ink, card));
-        legend->addLayout(item);
+        item->addWidget(new LegendSwatch(segment.colour, false, entry));
+        item->addWidget(label(segment.label, uiFont(11), RDColor::secondary, entry));
+        item->addWidget(label(plainIntegerText(segment.count), uiFont(11), RDColor::ink, entry));
+        flow->addWidget(entry);
     }
-    legend->addStretch();
-    body->addLayout(legend);
+    body->addWidget(legend);
     if (funnel.medianDaysToTrial && std::isfinite(*funnel.medianDaysToTrial)) {
         const double days = *funnel.medianDaysToTrial;
         const QString when = days == 0 ? QStringLiteral("on the day they download")
