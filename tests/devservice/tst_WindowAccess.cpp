@@ -14,24 +14,6 @@ using namespace velmora::test;
 
 namespace {
 
-// Faults the census still finds, by what it reports and the control it names (its
-// class, and for plain widgets the start of its object name). Each entry goes with its fault.
-const QList<std::pair<QString, QString>> kStillToFix {
-    // Competitors: the also-tracked grid, made before the chips and rival cards above it, keeps its
-    // place ahead of them in the Tab chain.
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::RDFilterChip") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::competitors::RivalMoreButton") },
-};
-
-bool stillToFix(const QString &problem)
-{
-    QString control = problem.section(QStringLiteral(" / "), -1);
-    control = control.section(QStringLiteral(" (role"), 0, 0);
-    return std::any_of(kStillToFix.cbegin(), kStillToFix.cend(), [&](const auto &entry) {
-        return problem.startsWith(entry.first) && control.startsWith(entry.second);
-    });
-}
-
 // The roles a user acts on, and so must be able to hear the name of.
 bool a11yInteractive(QAccessible::Role role)
 {
@@ -253,7 +235,7 @@ private slots:
                 QTest::qWait(50);
                 for (const QString &problem : problemsOf(view)) {
                     // The chrome's faults show on every page: each is told once.
-                    if (!seen.contains(problem) && !stillToFix(problem)) {
+                    if (!seen.contains(problem)) {
                         seen.insert(problem);
                         problems.append(name + QStringLiteral(": ") + problem);
                     }
