@@ -2,6 +2,7 @@
 #include "design/PaintedTargets.h"
 #include "pages/shared/AppSection.h"
 #include "support/TestMain.h"
+#include "window/QuickOpenPalette.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -33,6 +34,7 @@ bool a11yInteractive(QAccessible::Role role)
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropGrid:
     case QAccessible::HotkeyField:
+    case QAccessible::ListItem:
         return true;
     default:
         return false;
@@ -104,6 +106,21 @@ bool mouseUses(const QWidget *widget)
     return widget->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+// The kit's titles: each holds a heading.
+bool isTitle(const QWidget *widget)
+{
+    return widget->inherits("velmora::RDSectionTitle") || widget->inherits("velmora::RDCardHeader")
+        || widget->inherits("velmora::OverviewHeadline");
+}
+
+// Charts that draw a bar per period: each bar is a node that says its period and value.
+bool isBarChart(const QWidget *widget)
+{
+    return widget->inherits("velmora::overview::MoneyBarsChart") || widget->inherits("velmora::ratings::PeriodChartPlot");
+}
+
+// What a reader cannot hear in the tree of nodes: an interactive node without a name, a text that
+// reads as a filler instead of a label, a title with no heading, a chart whose bars have no nodes.
 struct NamelessWalk
 {
     QStringList nameless;
@@ -114,8 +131,56 @@ struct NamelessWalk
             return;
         if (a11yInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
             nameless.append(QStringLiteral("no name: %1 (role %2)").arg(whereIs(node)).arg(int(node->role()), 0, 16));
+        if (auto *widget = qobject_cast<QWidget *>(node->object())) {
+            if (widget->inherits("velmora::TextLabel") && node->role() != QAccessible::StaticText && node->role() != QAccessible::Heading)
+                nameless.append(QStringLiteral("text read as a filler: %1 (role %2)").arg(whereIs(node)).arg(int(node->role()), 0, 16));
+            if (isTitle(widget) && !holdsHeading(node, 0))
+                nameless.append(QStringLiteral("a title without a heading: ") + whereIs(node));
+            if (isBarChart(widget) && !barsHaveNodes(node))
+                nameless.append(QStringLiteral("bars without nodes: ") + whereIs(node));
+        }
         for (int i = 0; i < node->childCount(); ++i)
             visit(node->child(i), depth + 1);
+    }
+
+    // Whether a node under `node` is a heading with a name; a title that shows no text holds none to
+    // look for.
+    static bool holdsHeading(QAccessibleInterface *node, int depth)
+    {
+        return findsHeading(node, depth) || (depth == 0 && !showsText(node, 0));
+    }
+    static bool findsHeading(QAccessibleInterface *node, int depth)
+    {
+        for (int i = 0; i < node->childCount() && depth < 8; ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            if ((child->role() == QAccessible::Heading && !child->text(QAccessible::Name).trimmed().isEmpty()) || findsHeading(child, depth + 1))
+                return true;
+        }
+        return false;
+    }
+    static bool showsText(QAccessibleInterface *node, int depth)
+    {
+        for (int i = 0; i < node->childCount() && depth < 8; ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (child && !child->state().invisible && (!child->text(QAccessible::Name).trimmed().isEmpty() || showsText(child, depth + 1)))
+                return true;
+        }
+        return false;
+    }
+
+    // A chart that draws something has a named node per bar.
+    static bool barsHaveNodes(QAccessibleInterface *node)
+    {
+        if (node->childCount() == 0)
+            return false;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child || child->text(QAccessible::Name).trimmed().isEmpty())
+                return false;
+        }
+        return true;
     }
 };
 
@@ -160,6 +225,15 @@ class TestWindowAccess : public QObject
                 continue;
             if (!tabReaches(widget))
                 problems.append(QStringLiteral("the keyboard cannot reach: ") + whereIs(widget));
+        }
+
+        // Every stop of the chain has a name, the areas that scroll too: a reader says where the focus is.
+        for (QWidget *at = view.nextInFocusChain(); at && at != &view; at = at->nextInFocusChain()) {
+            if ((at->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !at->isVisible() || !at->isEnabled())
+                continue;
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(at);
+            if (node && node->text(QAccessible::Name).trimmed().isEmpty())
+                problems.append(QStringLiteral("a stop without a name: ") + whereIs(at));
         }
 
         // A focused stop must look focused: its pixels (and a little around it) change when the
@@ -242,6 +316,23 @@ private slots:
                 }
             }
         }
+        // Quick open over the last page: its rows are picked as list items are, each read by its name.
+        view.setQuickOpen(true);
+        QVERIFY(view.palette());
+        QCoreApplication::processEvents();
+        NamelessWalk walk;
+        walk.visit(QAccessible::queryAccessibleInterface(view.palette()), 0);
+        for (const QString &problem : std::as_const(walk.nameless))
+            problems.append(QStringLiteral("quick open: ") + problem);
+        const QList<QWidget *> rows = view.palette()->findChildren<QWidget *>(QStringLiteral("quickOpenRow"));
+        QVERIFY(!rows.isEmpty());
+        for (QWidget *row : rows) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
+            if (!a11yInteractive(node->role()) || !node->actionInterface())
+                problems.append(QStringLiteral("quick open: a row that reads as no control: %1 (role %2)").arg(whereIs(row)).arg(int(node->role()), 0, 16));
+        }
+        view.setQuickOpen(false);
+
         for (const QString &problem : std::as_const(problems))
             qWarning().noquote() << problem;
         QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, listed above").arg(problems.size())));
