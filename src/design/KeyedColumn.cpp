@@ -76,6 +76,12 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
         if (movable(widget))
             sequence.append(widget);
     }
+    // Placed already, as after most renders: nothing to lend or move.
+    bool inOrder = true;
+    for (qsizetype i = 1; inOrder && i < sequence.size(); ++i)
+        inOrder = sequence.at(i - 1)->nextInFocusChain() == sequence.at(i);
+    if (inOrder)
+        return;
     // QWidget::setTabOrder moves only widgets that take the focus, and leaves the chain as it is when no
     // widget that takes it lies between the two: the others are lent the Tab policy while they move, and
     // so is the widget that follows the one the next goes after.
