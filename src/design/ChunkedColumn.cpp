@@ -93,9 +93,10 @@ QWidget *ChunkedColumn::nextChunk()
 
 void ChunkedColumn::place(const QList<QWidget *> &ordered)
 {
+    // Rows made since the last placing joined the Tab chain at its end, even where they stay.
+    bool moved = m_madeSincePlaced > 0;
     m_madeSincePlaced = 0;
     const qsizetype needed = (ordered.size() + kRowsPerChunk - 1) / kRowsPerChunk;
-    bool moved = false;
     for (qsizetype c = 0; c < needed; ++c) {
         QWidget *chunk = chunkAt(c);
         QLayout *rows = chunk->layout();
@@ -123,8 +124,8 @@ void ChunkedColumn::place(const QList<QWidget *> &ordered)
     // Chunks past the last row are empty: their rows left or moved up.
     while (m_chunks.size() > needed)
         retireWidget(m_chunks.takeLast());
-    if (moved)
-        orderTabStops(ordered);
+    if (moved && !ordered.isEmpty())
+        orderTabStops(ordered, this);
 }
 
 } // namespace velmora

@@ -36,6 +36,7 @@ void HeadlineLines::addHead(QVBoxLayout *stack, QHBoxLayout *figureRow, QWidget 
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     title = new TextLabel(QString(), uiFont(17, QFont::DemiBold), RDColor::ink, row);
+    title->setHeading(true);
     layout->addWidget(title, 0, Qt::AlignBottom);
     layout->addStretch(1);
     caption = new TextLabel(QString(), uiFont(11), RDColor::muted, row);
@@ -159,6 +160,7 @@ RDSectionTitle::RDSectionTitle(const Input &input, QWidget *parent) : QWidget(pa
 {
     QVBoxLayout *stack = tightStack(this, 2);
     m_title = new TextLabel(input.title, uiFont(20, QFont::Bold, -0.2), RDColor::ink, this);
+    m_title->setHeading(true);
     stack->addWidget(m_title);
     m_sentence = new TextLabel(QString(), uiFont(14), RDColor::secondary, this);
     m_sentence->setLines(TextLabel::Lines::wrap);
@@ -198,6 +200,7 @@ RDCardHeader::RDCardHeader(const Input &input, QWidget *trailing, QWidget *paren
         m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
     }
     m_title = new TextLabel(input.title, uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    m_title->setHeading(true);
     m_subtitle = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
@@ -256,6 +259,7 @@ GrowthCard::GrowthCard(const std::optional<QString> &title, const std::optional<
     contentLayout()->setSpacing(12);
     if (title) {
         m_heading = new TextLabel(*title, uiFont(14, QFont::DemiBold), RDColor::ink, this);
+        m_heading->setHeading(true);
         m_heading->setLines(TextLabel::Lines::wrap);
         if (info)
             m_heading->setToolTip(plainToolTip(*info));

@@ -22,9 +22,12 @@ void retireWidget(QWidget *widget)
 
 namespace {
 
-bool isTabStop(const QWidget *widget)
+// Whether orderTabStops can move the widget: it takes the focus, or it can be lent a focus policy for
+// the move. A widget whose focus goes to a proxy cannot: its policy is the proxy's too. It stays where it
+// is, which is no stop of the chain, and moves with its holder once it takes the focus itself.
+bool movable(const QWidget *widget)
 {
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return widget->focusPolicy() != Qt::NoFocus || !widget->focusProxy();
 }
 
 // The index in `ordered` of the widget that is or holds `widget`, else -1.
@@ -47,27 +50,59 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     indexOf.reserve(ordered.size());
     for (qsizetype i = 0; i < ordered.size(); ++i)
         indexOf.insert(ordered.at(i), i);
-    // One walk round the window's focus chain finds every stop inside the widgets, in its present order.
-    QWidget *start = ordered.first();
-    QList<std::pair<qsizetype, QWidget *>> stops;
-    QWidget *last = nullptr;
-    QWidget *at = start;
+    // Every widget inside them is put in its place, not only today's stops: a widget that takes the focus
+    // later (a painted host gets its controls at its first layout, a block shows a button once its data
+    // came) keeps the place it has in the chain, and that place is where it was made, often after what
+    // lies below it. One walk round the window's focus chain, from the window, finds them in Tab order.
+    QWidget *window = ordered.first()->window();
+    // A widget that holds them has them right after itself.
+    const bool holds = after && after->isAncestorOf(ordered.first());
+    QList<std::pair<qsizetype, QWidget *>> placed;
+    QWidget *last = holds && movable(after) ? after : nullptr;
+    QWidget *at = window;
     do {
-        if (isTabStop(at)) {
-            if (const qsizetype index = holderIndex(indexOf, at); index >= 0)
-                stops.append({ index, at });
-            else if (after && (at == after || after->isAncestorOf(at)))
-                last = at;
-        }
+        if (const qsizetype index = holderIndex(indexOf, at); index >= 0)
+            placed.append({ index, at });
+        else if (after && !holds && (at == after || after->isAncestorOf(at)) && movable(at))
+            last = at;
         at = at->nextInFocusChain();
-    } while (at && at != start);
-    std::stable_sort(stops.begin(), stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QWidget *previous = last;
-    for (const auto &[index, stop] : std::as_const(stops)) {
-        if (previous)
-            QWidget::setTabOrder(previous, stop);
-        previous = stop;
+    } while (at && at != window);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QWidget *> sequence;
+    sequence.reserve(placed.size() + 1);
+    if (last)
+        sequence.append(last);
+    for (const auto &[index, widget] : std::as_const(placed)) {
+        if (movable(widget))
+            sequence.append(widget);
     }
+    // Placed already, as after most renders: nothing to lend or move.
+    bool inOrder = true;
+    for (qsizetype i = 1; inOrder && i < sequence.size(); ++i)
+        inOrder = sequence.at(i - 1)->nextInFocusChain() == sequence.at(i);
+    if (inOrder)
+        return;
+    // QWidget::setTabOrder moves only widgets that take the focus, and leaves the chain as it is when no
+    // widget that takes it lies between the two: the others are lent the Tab policy while they move, and
+    // so is the widget that follows the one the next goes after.
+    QList<QWidget *> lent;
+    const auto lend = [&lent](QWidget *widget) {
+        if (widget->focusPolicy() == Qt::NoFocus && !widget->focusProxy()) {
+            widget->setFocusPolicy(Qt::TabFocus);
+            lent.append(widget);
+        }
+    };
+    for (QWidget *widget : std::as_const(sequence))
+        lend(widget);
+    for (qsizetype i = 1; i < sequence.size(); ++i) {
+        QWidget *previous = sequence.at(i - 1);
+        if (previous->nextInFocusChain() == sequence.at(i))
+            continue;
+        lend(previous->nextInFocusChain());
+        QWidget::setTabOrder(previous, sequence.at(i));
+    }
+    for (QWidget *widget : std::as_const(lent))
+        widget->setFocusPolicy(Qt::NoFocus);
 }
 
 void orderTabStops(const QLayout *layout, QWidget *after)

@@ -5,6 +5,8 @@
 #include "design/StaticLines.h"
 #include "design/WrappedHeights.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -14,9 +16,37 @@
 
 namespace velmora {
 
+namespace {
+
+// Read out as a label is (a plain widget reads as a filler that readers pass over), or as a heading.
+class TextLabelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TextLabelAccessible(TextLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) { }
+
+    QAccessible::Role role() const override
+    {
+        return static_cast<const TextLabel *>(widget())->isHeading() ? QAccessible::Heading : QAccessible::StaticText;
+    }
+};
+
+QAccessibleInterface *textLabelAccessible(const QString &, QObject *object)
+{
+    if (auto *label = qobject_cast<TextLabel *>(object))
+        return new TextLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
 TextLabel::TextLabel(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
     : QWidget(parent), m_text(boundedText(text)), m_font(font), m_colour(colour)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(textLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(m_text);

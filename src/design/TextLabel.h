@@ -37,6 +37,10 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Never narrower than its text (a figure that must not be cut or wrapped).
     void setKeepsIdealWidth(bool keep);
+    // Assistive tools read the label as a heading (a page's, section's or card's title) rather than as
+    // plain static text.
+    void setHeading(bool heading) { m_heading = heading; }
+    bool isHeading() const { return m_heading; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,6 +71,7 @@ private:
     qreal m_minScale = 1.0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_keepIdealWidth = false;
+    bool m_heading = false;
     mutable std::optional<qreal> m_advance;
     // (width, height) of the last two widths worked out, the latest first: a layout asks at the width of
     // the label's hint and at its own in turn, and each answer lays the whole text out.

@@ -456,6 +456,8 @@ void MainWindowView::renderPage()
             old->deleteLater();
         }
         m_pageArea->setWidget(m_pageContent);
+        // Readers name the area the focus enters after the sidebar and the toolbar by the page it shows.
+        m_pageArea->setAccessibleName(sectionTitle(choice.page));
         if (m_page) {
             setToolbarCountry(m_page->toolbarCountry());
             m_toolbar->setPageAccessory(m_page->toolbarAccessory());

@@ -13,6 +13,8 @@
 #include "store/MainStore.h"
 #include "store/ViewKeys.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -85,6 +87,9 @@ public:
     }
 
     const QuickOpenItem &item() const { return m_item; }
+    bool isHighlighted() const { return m_highlighted; }
+    // What a click on the row does.
+    void press() { m_palette->activateRow(m_index); }
 
     // The same key's item of a newer result list, at its place in that list.
     void setItem(QuickOpenItem item, int index, bool highlighted)
@@ -101,6 +106,11 @@ public:
         if (m_highlighted != on) {
             m_highlighted = on;
             update();
+            // The arrows move the highlight while the field keeps the focus: readers hear the row.
+            if (on && QAccessible::isActive()) {
+                QAccessibleEvent event(this, QAccessible::Selection);
+                QAccessible::updateAccessibility(&event);
+            }
         }
     }
 
@@ -113,7 +123,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_palette->activateRow(m_index);
+            press();
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -182,6 +192,48 @@ private:
     QuickOpenPalette *m_palette;
 };
 
+// A row reads as an item of the results list: its title, with its caption as the description, selected
+// while highlighted, and pressed as a click picks it.
+class ResultRowAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ResultRowAccessible(ResultRow *row) : QAccessibleWidget(row, QAccessible::ListItem) { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description && !row()->item().caption.isEmpty())
+            return row()->item().caption;
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row()->isHighlighted();
+        return state;
+    }
+    QStringList actionNames() const override { return QStringList { pressAction() } + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            row()->press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    ResultRow *row() const { return static_cast<ResultRow *>(widget()); }
+};
+
+QAccessibleInterface *resultRowAccessible(const QString &, QObject *object)
+{
+    if (object && object->objectName() == QLatin1String("quickOpenRow")) {
+        if (auto *row = dynamic_cast<ResultRow *>(object))
+            return new ResultRowAccessible(row);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, const QString &initialQuery,
@@ -196,6 +248,11 @@ QuickOpenPalette::QuickOpenPalette(MainStore &store, QuickOpenSource source, con
     , m_column(new QVBoxLayout(m_list))
     , m_none(new QLabel(QStringLiteral("No matches"), m_list))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(resultRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("quickOpenPalette"));
     setFixedWidth(640);
     auto *shadow = new QGraphicsDropShadowEffect(this);

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ struct ColumnFixture
 {
     QWidget root;
     ChunkedColumn *column = new ChunkedColumn(&root);
+    // Below the column, made before its rows.
+    QLineEdit *foot = new QLineEdit(QStringLiteral("foot"), &root);
     int made = 0;
 
     ColumnFixture()
@@ -36,6 +39,7 @@ struct ColumnFixture
         auto *layout = new QVBoxLayout(&root);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(column);
+        layout->addWidget(foot);
         layout->addStretch(1);
         root.resize(200, 4000);
         root.show();
@@ -48,6 +52,7 @@ struct ColumnFixture
                 ++made;
                 auto *label = new QLabel(key, parent);
                 label->setFixedHeight(kRowHeight);
+                label->setFocusPolicy(Qt::StrongFocus);
                 return label;
             });
         }
@@ -56,6 +61,19 @@ struct ColumnFixture
         root.layout()->activate();
         for (QWidget *chunk : column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             chunk->layout()->activate();
+    }
+
+    // The texts of the rows and of the field below, in the order Tab visits them.
+    QStringList tabOrder() const
+    {
+        QStringList texts;
+        for (QWidget *at = root.nextInFocusChain(); at && at != &root; at = at->nextInFocusChain()) {
+            if (auto *label = qobject_cast<QLabel *>(at))
+                texts << label->text();
+            else if (at == foot)
+                texts << foot->text();
+        }
+        return texts;
     }
 
     // The shown rows' texts from the top of the column down.
@@ -81,7 +99,7 @@ class TestChunkedColumn : public QObject
 
 private slots:
     // Rows keep their widgets across chunk boundaries: a row leaving the first chunk shifts every later
-    // row into the chunk before, a reorder moves all of them, a shrink leaves chunks empty.
+    // row into the chunk before, a reorder moves all of them, a shrink leaves chunks empty. Tab follows.
     void rowsAreKeptAcrossChunks_data()
     {
         QTest::addColumn<QStringList>("before");
@@ -127,6 +145,8 @@ private slots:
         for (const QString &key : after)
             added += before.contains(key) ? 0 : 1;
         QCOMPARE(f.made - madeBefore, added);
+        // Tab takes the rows top to bottom before what lies below the column, new rows too.
+        QCOMPARE(f.tabOrder(), after + QStringList { QStringLiteral("foot") });
         // No chunk is crowded, and none is left without rows.
         const QList<QWidget *> chunks = f.column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         QCOMPARE(chunks.size(), (after.size() + 63) / 64);

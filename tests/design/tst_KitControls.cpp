@@ -1,7 +1,10 @@
 #include "design/Appearance.h"
+#include "design/Fonts.h"
+#include "design/Headers.h"
 #include "design/MarkerDot.h"
 #include "design/SegmentedControl.h"
 #include "design/ShowMoreButton.h"
+#include "design/TextLabel.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -101,6 +104,35 @@ private Q_SLOTS:
         QVERIFY(control.segment(0)->width() >= control.segment(0)->fontMetrics().horizontalAdvance(QStringLiteral("Words")));
         QCOMPARE(SegmentedControl::segmentWidth(10), 46);
         QCOMPARE(SegmentedControl::segmentWidth(40.2), 65);
+    }
+
+    // Readers hear the kit's texts as labels, named by what they show as it changes, and the titles of
+    // sections and cards as headings.
+    void textsReadAsLabelsAndTitlesAsHeadings()
+    {
+        QWidget window;
+        auto *label = new TextLabel(QStringLiteral("1,204"), uiFont(13), RDColor::ink, &window);
+        auto *section = new RDSectionTitle(QStringLiteral("Also tracked"), QStringLiteral("Rivals of one app."), &window);
+        auto *card = new RDCardHeader(std::nullopt, QStringLiteral("Countries"), QStringLiteral("Last 7 days"), nullptr, &window);
+        window.show();
+
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(label);
+        QCOMPARE(node->role(), QAccessible::StaticText);
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("1,204"));
+        label->setText(QStringLiteral("1,310"));
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("1,310"));
+
+        const auto roleOf = [](QWidget *holder, const QString &text) {
+            for (TextLabel *each : holder->findChildren<TextLabel *>()) {
+                if (each->text() == text)
+                    return QAccessible::queryAccessibleInterface(each)->role();
+            }
+            return QAccessible::NoRole;
+        };
+        QCOMPARE(roleOf(section, QStringLiteral("Also tracked")), QAccessible::Heading);
+        QCOMPARE(roleOf(section, QStringLiteral("Rivals of one app.")), QAccessible::StaticText);
+        QCOMPARE(roleOf(card, QStringLiteral("Countries")), QAccessible::Heading);
+        QCOMPARE(roleOf(card, QStringLiteral("Last 7 days")), QAccessible::StaticText);
     }
 
     void showMoreTexts_data()

@@ -36,6 +36,7 @@ inline bool a11yInteractive(QAccessible::Role role)
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropGrid:
     case QAccessible::HotkeyField:
+    case QAccessible::ListItem:
         return true;
     default:
         return false;
@@ -109,6 +110,21 @@ inline bool mouseUses(const QWidget *widget)
     return widget->findChild<PaintedTargets *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+// The kit's titles: each holds a heading.
+inline bool isTitle(const QWidget *widget)
+{
+    return widget->inherits("velmora::RDSectionTitle") || widget->inherits("velmora::RDCardHeader")
+        || widget->inherits("velmora::OverviewHeadline");
+}
+
+// Charts that draw a bar per period: each bar is a node that says its period and value.
+inline bool isBarChart(const QWidget *widget)
+{
+    return widget->inherits("velmora::overview::MoneyBarsChart") || widget->inherits("velmora::ratings::PeriodChartPlot");
+}
+
+// What a reader cannot hear in the tree of nodes: an interactive node without a name, a text that
+// reads as a filler instead of a label, a title with no heading, a chart whose bars have no nodes.
 struct NamelessWalk
 {
     QStringList nameless;
@@ -119,8 +135,56 @@ struct NamelessWalk
             return;
         if (a11yInteractive(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
             nameless.append(QStringLiteral("no name: %1 (role %2)").arg(whereIs(node)).arg(int(node->role()), 0, 16));
+        if (auto *widget = qobject_cast<QWidget *>(node->object())) {
+            if (widget->inherits("velmora::TextLabel") && node->role() != QAccessible::StaticText && node->role() != QAccessible::Heading)
+                nameless.append(QStringLiteral("text read as a filler: %1 (role %2)").arg(whereIs(node)).arg(int(node->role()), 0, 16));
+            if (isTitle(widget) && !holdsHeading(node, 0))
+                nameless.append(QStringLiteral("a title without a heading: ") + whereIs(node));
+            if (isBarChart(widget) && !barsHaveNodes(node))
+                nameless.append(QStringLiteral("bars without nodes: ") + whereIs(node));
+        }
         for (int i = 0; i < node->childCount(); ++i)
             visit(node->child(i), depth + 1);
+    }
+
+    // Whether a node under `node` is a heading with a name; a title that shows no text holds none to
+    // look for.
+    static bool holdsHeading(QAccessibleInterface *node, int depth)
+    {
+        return findsHeading(node, depth) || (depth == 0 && !showsText(node, 0));
+    }
+    static bool findsHeading(QAccessibleInterface *node, int depth)
+    {
+        for (int i = 0; i < node->childCount() && depth < 8; ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            if ((child->role() == QAccessible::Heading && !child->text(QAccessible::Name).trimmed().isEmpty()) || findsHeading(child, depth + 1))
+                return true;
+        }
+        return false;
+    }
+    static bool showsText(QAccessibleInterface *node, int depth)
+    {
+        for (int i = 0; i < node->childCount() && depth < 8; ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (child && !child->state().invisible && (!child->text(QAccessible::Name).trimmed().isEmpty() || showsText(child, depth + 1)))
+                return true;
+        }
+        return false;
+    }
+
+    // A chart that draws something has a named node per bar.
+    static bool barsHaveNodes(QAccessibleInterface *node)
+    {
+        if (node->childCount() == 0)
+            return false;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            if (!child || child->text(QAccessible::Name).trimmed().isEmpty())
+                return false;
+        }
+        return true;
     }
 };
 
@@ -158,8 +222,20 @@ inline QStringList accessProblems(QWidget &surface, const QWidget *ordered)
             problems.append(QStringLiteral("the keyboard cannot reach: ") + whereIs(widget));
     }
 
+    // Every stop of the chain has a name, the areas that scroll too: a reader says where the focus is.
+    for (QWidget *at = surface.nextInFocusChain(); at && at != &surface; at = at->nextInFocusChain()) {
+        if ((at->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !at->isVisible() || !at->isEnabled()
+            || at->window() != surface.window() || (&surface != surface.window() && !surface.isAncestorOf(at)))
+            continue;
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(at);
+        if (node && node->text(QAccessible::Name).trimmed().isEmpty())
+            problems.append(QStringLiteral("a stop without a name: ") + whereIs(at));
+    }
+
     // A focused stop must look focused: its pixels (and a little around it) change when the
-    // keyboard brings the focus to it.
+    // keyboard brings the focus to it, and only then. A stop that still moves or grows while it is
+    // looked at would pass on pixels that changed for another reason, so each look is made between
+    // two unfocused ones that agree.
     const QList<QWidget *> chain = tabChain(&surface);
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -169,18 +245,24 @@ inline QStringList accessProblems(QWidget &surface, const QWidget *ordered)
     // Drawn from the stop's parent, which holds ring overlays too, so that a stop scrolled out of
     // sight is drawn whole.
     const auto look = [](QWidget *stop) {
+        QCoreApplication::processEvents();
         QWidget *parent = stop->parentWidget();
-        return parent->grab(stop->geometry().adjusted(-3, -3, 3, 3)).toImage();
+        return std::pair(stop->geometry(), parent->grab(stop->geometry().adjusted(-3, -3, 3, 3)).toImage());
     };
-    QList<QImage> unfocused;
-    for (QWidget *stop : chain)
-        unfocused.append(look(stop));
-    for (qsizetype i = 0; i < chain.size(); ++i) {
-        QWidget *stop = chain.at(i);
-        stop->setFocus(Qt::TabFocusReason);
-        if (look(stop) == unfocused.at(i))
-            problems.append(QStringLiteral("no focus ring: ") + whereIs(stop));
-        stop->clearFocus();
+    for (QWidget *stop : chain) {
+        bool settled = false;
+        for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
+            const auto before = look(stop);
+            stop->setFocus(Qt::TabFocusReason);
+            const auto focused = look(stop);
+            stop->clearFocus();
+            const auto after = look(stop);
+            settled = before == after && focused.first == before.first;
+            if (settled && focused.second == before.second)
+                problems.append(QStringLiteral("no focus ring: ") + whereIs(stop));
+        }
+        if (!settled)
+            problems.append(QStringLiteral("changes while it is looked at: ") + whereIs(stop));
     }
 
     // Within the ordered part, the chain runs as the eye reads: a stop never comes after one below it

@@ -2,34 +2,13 @@
 #include "DemoWindow.h"
 #include "pages/shared/AppSection.h"
 #include "support/TestMain.h"
+#include "window/QuickOpenPalette.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace velmora;
 using namespace velmora::test;
-
-namespace {
-
-// Faults the census still finds, by what it reports and the control it names (its
-// class, and for plain widgets the start of its object name). Each entry goes with its fault.
-const QList<std::pair<QString, QString>> kStillToFix {
-    // Competitors: the also-tracked grid, made before the chips and rival cards above it, keeps its
-    // place ahead of them in the Tab chain.
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::RDFilterChip") },
-    { QStringLiteral("Tab goes up"), QStringLiteral("velmora::competitors::RivalMoreButton") },
-};
-
-bool stillToFix(const QString &problem)
-{
-    QString control = problem.section(QStringLiteral(" / "), -1);
-    control = control.section(QStringLiteral(" (role"), 0, 0);
-    return std::any_of(kStillToFix.cbegin(), kStillToFix.cend(), [&](const auto &entry) {
-        return problem.startsWith(entry.first) && control.startsWith(entry.second);
-    });
-}
-
-} // namespace
 
 class TestWindowAccess : public QObject
 {
@@ -70,13 +49,30 @@ private slots:
                 QTest::qWait(50);
                 for (const QString &problem : accessProblems(view, view.page())) {
                     // The chrome's faults show on every page: each is told once.
-                    if (!seen.contains(problem) && !stillToFix(problem)) {
+                    if (!seen.contains(problem)) {
                         seen.insert(problem);
                         problems.append(name + QStringLiteral(": ") + problem);
                     }
                 }
             }
         }
+        // Quick open over the last page: its rows are picked as list items are, each read by its name.
+        view.setQuickOpen(true);
+        QVERIFY(view.palette());
+        QCoreApplication::processEvents();
+        NamelessWalk walk;
+        walk.visit(QAccessible::queryAccessibleInterface(view.palette()), 0);
+        for (const QString &problem : std::as_const(walk.nameless))
+            problems.append(QStringLiteral("quick open: ") + problem);
+        const QList<QWidget *> rows = view.palette()->findChildren<QWidget *>(QStringLiteral("quickOpenRow"));
+        QVERIFY(!rows.isEmpty());
+        for (QWidget *row : rows) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
+            if (!a11yInteractive(node->role()) || !node->actionInterface())
+                problems.append(QStringLiteral("quick open: a row that reads as no control: %1 (role %2)").arg(whereIs(row)).arg(int(node->role()), 0, 16));
+        }
+        view.setQuickOpen(false);
+
         for (const QString &problem : std::as_const(problems))
             qWarning().noquote() << problem;
         QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 problems, listed above").arg(problems.size())));

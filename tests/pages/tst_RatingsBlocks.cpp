@@ -12,6 +12,7 @@
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 
@@ -191,6 +192,56 @@ private slots:
                                             [](const velmora::chart::PlacedLabel &label) { return label.role == velmora::chart::LabelRole::mark; });
         QCOMPARE(versions, releases.size() - releases.count(QString()));
         QCOMPARE(plot.plotRect().top() > 18, secondRow);
+    }
+
+    // Readers hear each bar as a node of the plot, in order, naming its period and its count, and
+    // whether it averaged under 4 stars; the node lies over the bar.
+    void periodBarsAreNodesThatSayWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("bucket");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("weeks") << QStringLiteral("week")
+                               << QStringList{QStringLiteral("Week of Jan 5, 2026: 30 new ratings"),
+                                              QStringLiteral("Week of Jan 12, 2026: 1 new rating, averaging under 4 stars"),
+                                              QStringLiteral("Week of Jan 19, 2026: 0 new ratings")};
+        QTest::newRow("days") << QStringLiteral("day")
+                              << QStringList{QStringLiteral("Jan 5, 2026: 30 new ratings"),
+                                             QStringLiteral("Jan 12, 2026: 1 new rating, averaging under 4 stars"),
+                                             QStringLiteral("Jan 19, 2026: 0 new ratings")};
+        QTest::newRow("months") << QStringLiteral("month")
+                                << QStringList{QStringLiteral("January 2026: 30 new ratings"),
+                                               QStringLiteral("January 2026: 1 new rating, averaging under 4 stars"),
+                                               QStringLiteral("January 2026: 0 new ratings")};
+    }
+    void periodBarsAreNodesThatSayWhatTheyShow()
+    {
+        QFETCH(QString, bucket);
+        QFETCH(QStringList, names);
+        PeriodRange range;
+        range.bucket = bucket;
+        const std::int64_t added[] = {30, 1, 0};
+        const double averages[] = {4.5, 3.2, 4.8};
+        for (int i = 0; i < 3; ++i) {
+            RatingsWeekPoint point;
+            point.week = QDate(2026, 1, 5).addDays(7 * i).toString(Qt::ISODate);
+            point.added = added[i];
+            point.average = averages[i];
+            range.points.push_back(point);
+        }
+        QWidget window;
+        auto *plot = new PeriodChartPlot(periodChartModel(range), &window);
+        plot->resize(400, 150);
+        window.show();
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(plot);
+        QVERIFY(node);
+        QStringList heard;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *bar = node->child(i);
+            heard << bar->text(QAccessible::Name);
+            QCOMPARE(bar->role(), QAccessible::StaticText);
+            QVERIFY(node->rect().contains(bar->rect()));
+        }
+        QCOMPARE(heard, names);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "window/WindowToolbar.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
@@ -251,6 +252,38 @@ private Q_SLOTS:
         QCOMPARE(f.presented, QList<bool> { true });
         f.store->toggleQuickOpen();
         QVERIFY(!f.view->quickOpenShown());
+    }
+
+    // A reader hears the rows as items of a list, the highlighted one selected, and pressing one goes
+    // where a click goes.
+    void aReaderPicksAQuickOpenRow()
+    {
+        WindowFixture f;
+        QVERIFY(f.showAndLoad());
+        f.store->toggleQuickOpen();
+        QuickOpenPalette *palette = f.view->palette();
+        QVERIFY(palette);
+        QTest::keyClicks(palette->field(), QStringLiteral("ppo"));
+        QCoreApplication::sendPostedEvents();
+        QList<QWidget *> rows = palette->findChildren<QWidget *>(QStringLiteral("quickOpenRow"));
+        rows.removeIf([](const QWidget *row) { return !row->isVisible(); });
+        QVERIFY(!rows.isEmpty());
+        QStringList selected;
+        QAccessibleInterface *abTests = nullptr;
+        for (QWidget *row : std::as_const(rows)) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
+            QCOMPARE(node->role(), QAccessible::ListItem);
+            QVERIFY(!node->text(QAccessible::Name).isEmpty());
+            if (node->state().selected)
+                selected << node->text(QAccessible::Name);
+            if (node->text(QAccessible::Name) == sectionTitle(AppSection::abTests))
+                abTests = node;
+        }
+        QCOMPARE(selected, QStringList { palette->results().at(palette->highlighted()).title });
+        QVERIFY(abTests && abTests->actionInterface());
+        abTests->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!f.view->quickOpenShown());
+        QCOMPARE(f.view->navigation().selection, std::optional<AppSection>(AppSection::abTests));
     }
 
     void storeRequestsOpenPages()

@@ -57,6 +57,7 @@ AlsoTrackedGrid::AlsoTrackedGrid(OpenCompetitor open, const PageContext &context
     , m_context(context)
     , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint at) { pressed(target.key, at); }))
 {
+    setAccessibleName(QStringLiteral("Also tracked"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -14,6 +14,7 @@
 #include "design/Popups.h"
 #include "design/ProgressSpinner.h"
 #include "design/Symbols.h"
+#include "design/TabOrder.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "design/WidgetColours.h"
@@ -233,6 +234,9 @@ void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<
     m_checksRunning->setText(pending >= 1 ? plainIntegerText(pending) + QStringLiteral(" checks running") : QString());
     m_checksRunning->setVisible(pending >= 1);
     feedAddMenu(shown);
+    // The chips and the add button come and go with the apps shown: Tab takes the header left to right,
+    // before the table below it.
+    orderTabStops(m_trackedHeader);
 
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());

@@ -36,6 +36,7 @@ CountryGridView::CountryGridView(const Input &input, QWidget *parent)
     setFixedHeight(gridHeight(m_rows.size()));
     m_scroll->setSingleStep(grid::rowHeight);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Countries"));
     m_targets->setWalk(PaintedTargets::Walk::grid);
     connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
     connect(m_targets, &PaintedTargets::cursorMoved, this, &CountryGridView::bringIntoView);
@@ -319,6 +320,8 @@ CountryGridCard::CountryGridCard(const Input &input, QWidget *parent)
     m_grid->setAutoFillBackground(false);
     m_sideways->viewport()->setAutoFillBackground(false);
     m_sideways->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The grid is the one Tab stop: its cursor scrolls the area.
+    m_sideways->setFocusPolicy(Qt::NoFocus);
     fitSideways();
     contentLayout()->addWidget(m_sideways);
 }

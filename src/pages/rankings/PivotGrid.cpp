@@ -42,6 +42,7 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     row->addWidget(m_scroll, 1);
     row->addWidget(m_right);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Rankings"));
     m_targets->setWalk(PaintedTargets::Walk::grid);
     m_targets->hideChildWidgets();
     m_targets->setPick([this](const PaintedTarget &target, const QString &entry) { pickTarget(target, entry); });

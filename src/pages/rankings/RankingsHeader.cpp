@@ -22,6 +22,7 @@ RankingsHeader::RankingsHeader(MainStore *store, Hooks hooks, QWidget *parent)
     QHBoxLayout *row = bareRow(this, 10);
     m_modes = new SegmentedControl({ QStringLiteral("Table"), QStringLiteral("Chart") }, this);
     m_modes->setObjectName(QStringLiteral("rankingsMode"));
+    m_modes->setAccessibleName(QStringLiteral("Show rankings as"));
     connect(m_modes, &SegmentedControl::activated, this, [this](int index) {
         if (m_hooks.setMode)
             m_hooks.setMode(index == 1 ? RankingsMode::chart : RankingsMode::table);

@@ -4,6 +4,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/PaintedTargets.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextFormat.h"
@@ -82,15 +83,44 @@ QWidget *periodLegendItem(DynamicColor colour, const QString &text, QWidget *par
 PeriodChartPlot::PeriodChartPlot(PeriodChartModel model, QWidget *parent)
     : QWidget(parent)
     , m_model(std::move(model))
+    , m_targets(new PaintedTargets(this, {}))
 {
     setFixedHeight(int(kPeriodPlotHeight));
     setMinimumWidth(160);
+    refreshTargets();
 }
 
 void PeriodChartPlot::setModel(PeriodChartModel model)
 {
     m_model = std::move(model);
+    refreshTargets();
     update();
+}
+
+void PeriodChartPlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refreshTargets();
+}
+
+void PeriodChartPlot::refreshTargets()
+{
+    std::vector<PaintedTarget> targets;
+    const Scene scene = layoutScene();
+    if (scene.x) {
+        targets.reserve(m_model.bars.size());
+        for (const PeriodBar &bar : m_model.bars) {
+            const auto [x0, x1] = chart::barExtent(scene.x->binStart(bar.date), scene.x->binEnd(bar.date, m_model.unit));
+            PaintedTarget target;
+            target.key = bar.date.toString(Qt::ISODate);
+            target.rect = QRectF(QPointF(x0, scene.plot.top()), QPointF(x1, scene.plot.bottom())).toAlignedRect();
+            target.name = periodBarName(bar, m_model.unit);
+            target.role = QAccessible::StaticText;
+            target.pressable = false;
+            targets.push_back(std::move(target));
+        }
+    }
+    m_targets->setTargets(std::move(targets));
 }
 
 QRectF PeriodChartPlot::plotRect() const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 namespace velmora {
+class PaintedTargets;
 class RDCardHeader;
 class TextLabel;
 }
@@ -13,7 +14,8 @@ class TextLabel;
 namespace velmora::ratings {
 
 // The plot of the new-ratings chart: a bar per bucket (orange under 4 stars), dashed release rules with
-// their versions, value marks at the leading edge and date labels below.
+// their versions, value marks at the leading edge and date labels below. Readers hear each bar's period
+// and count.
 class PeriodChartPlot final : public QWidget, public chart::LabelledChart
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Scene
@@ -43,8 +46,11 @@ private:
     };
     Scene layoutScene() const;
     QRectF plotRectBelow(double topRoom) const;
+    // Each bar is a node for assistive tools, where it is drawn.
+    void refreshTargets();
 
     PeriodChartModel m_model;
+    PaintedTargets *m_targets;
 };
 
 // "New ratings each week": the header, the plot and its legend, on a card. Fed another range, it

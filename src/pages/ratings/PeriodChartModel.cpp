@@ -97,4 +97,26 @@ PeriodChartModel periodChartModel(const PeriodRange &range)
     return model;
 }
 
+QString periodBarName(const PeriodBar &bar, chart::TimeUnit unit)
+{
+    const QDate day = bar.date.date();
+    QString when;
+    switch (unit) {
+    case chart::TimeUnit::day:
+        when = dateText(day, DayYear::shown);
+        break;
+    case chart::TimeUnit::week:
+        when = QStringLiteral("Week of ") + dateText(day, DayYear::shown);
+        break;
+    case chart::TimeUnit::month:
+        when = QLocale(QLocale::English).toString(day, QStringLiteral("MMMM yyyy"));
+        break;
+    }
+    QString name = when + QStringLiteral(": ") + plainIntegerText(bar.added)
+        + (bar.added == 1 ? QStringLiteral(" new rating") : QStringLiteral(" new ratings"));
+    if (bar.low)
+        name += QStringLiteral(", averaging under 4 stars");
+    return name;
+}
+
 } // namespace velmora::ratings

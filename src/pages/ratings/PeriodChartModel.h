@@ -46,6 +46,9 @@ struct PeriodChartModel
 inline constexpr std::size_t kPeriodCountLabelLimit = 40;
 
 PeriodChartModel periodChartModel(const PeriodRange &range);
+// What a bar says, for assistive tools: "Week of Mar 3, 2025: 12 new ratings", with ", averaging under 4
+// stars" for a low bar; a day bar names its day, a month bar its month ("March 2025").
+QString periodBarName(const PeriodBar &bar, chart::TimeUnit unit);
 // Month marks every second month, every third past 14 points, and spread wider so that there are at most
 // twelve; January, the first mark and a mark in another year than the one before it carry the year, and
 // every mark when they stand a year or more apart.

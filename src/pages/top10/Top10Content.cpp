@@ -246,6 +246,7 @@ public:
         , m_owner(owner)
         , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) { press(target); }))
     {
+        setAccessibleName(QStringLiteral("Top 10 by release"));
         m_targets->setWalk(PaintedTargets::Walk::grid);
         m_targets->hideChildWidgets();
         connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
@@ -542,6 +543,7 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setAccessibleName(QStringLiteral("Releases"));
     m_columns = new Top10Columns(this, m_scroll);
     m_scroll->setWidget(m_columns);
     m_columns->setAutoFillBackground(false);

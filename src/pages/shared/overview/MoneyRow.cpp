@@ -3,6 +3,7 @@
 #include "design/Card.h"
 #include "design/CardButton.h"
 #include "design/Fonts.h"
+#include "design/PaintedTargets.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
 #include "design/chart/ChartMarks.h"
@@ -68,10 +69,17 @@ Tile makeTile(const QString &label, int width, QWidget *parent)
     return { tile, labelText, value, caption };
 }
 
+// "Mar 5: $1,204", what the caption says of the hovered bar.
+QString moneyBarText(const MoneyBar &bar)
+{
+    return bar.label + QStringLiteral(": ") + formatDollars(bar.value);
+}
+
 } // namespace
 
 MoneyBarsChart::MoneyBarsChart(QWidget *parent)
     : QWidget(parent)
+    , m_targets(new PaintedTargets(this, {}))
 {
     setMouseTracking(true);
     setFixedHeight(62);
@@ -82,7 +90,32 @@ void MoneyBarsChart::setBars(QList<MoneyBar> bars, std::optional<double> referen
 {
     m_bars = std::move(bars);
     m_reference = reference;
+    refreshTargets();
     update();
+}
+
+void MoneyBarsChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refreshTargets();
+}
+
+// Each bar's band, as the pointer finds it, is a node named as the caption names the hovered bar.
+void MoneyBarsChart::refreshTargets()
+{
+    std::vector<PaintedTarget> targets;
+    targets.reserve(std::size_t(m_bars.size()));
+    const double band = m_bars.isEmpty() ? 0 : double(width()) / double(m_bars.size());
+    for (qsizetype i = 0; i < m_bars.size(); ++i) {
+        PaintedTarget target;
+        target.key = m_bars.at(i).id;
+        target.rect = QRectF(band * double(i), 0, band, height()).toAlignedRect();
+        target.name = moneyBarText(m_bars.at(i));
+        target.role = QAccessible::StaticText;
+        target.pressable = false;
+        targets.push_back(std::move(target));
+    }
+    m_targets->setTargets(std::move(targets));
 }
 
 void MoneyBarsChart::hoverAt(std::optional<double> x)
@@ -242,7 +275,7 @@ void MoneyRow::refreshCaption()
     const auto bar = std::find_if(bars.cbegin(), bars.cend(), [&](const MoneyBar &b) { return hovered && b.id == *hovered; });
     const bool shown = bar != bars.cend();
     if (shown)
-        m_hoverCaption->setText(bar->label + QStringLiteral(": ") + formatDollars(bar->value));
+        m_hoverCaption->setText(moneyBarText(*bar));
     m_hoverCaption->setVisible(shown);
     m_ends->setVisible(!shown);
 }

@@ -8,12 +8,14 @@
 #include <optional>
 
 namespace velmora {
+class PaintedTargets;
 class TextLabel;
 }
 
 namespace velmora::overview {
 
-// The period's earnings as small bars with a dashed reference line; hovering a bar names it.
+// The period's earnings as small bars with a dashed reference line; hovering a bar names it, and
+// readers hear each bar's period and amount.
 class MoneyBarsChart final : public QWidget
 {
     Q_OBJECT
@@ -34,8 +36,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void refreshTargets();
+
+    PaintedTargets *m_targets;
     QList<MoneyBar> m_bars;
     std::optional<double> m_reference;
     std::optional<QString> m_hovered;

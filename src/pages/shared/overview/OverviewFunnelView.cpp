@@ -276,6 +276,7 @@ FunnelBarColumn::FunnelBarColumn(QWidget *parent)
     : QWidget(parent)
     , m_targets(new PaintedTargets(this, [this](const PaintedTarget &target, QPoint) { pressed(target.key); }))
 {
+    setAccessibleName(QStringLiteral("Funnel"));
     m_targets->setWalk(PaintedTargets::Walk::arrows);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
