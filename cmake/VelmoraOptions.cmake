@@ -65,6 +65,10 @@ endif()
 set(velmora_release_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 target_compile_definitions(velmora_options INTERFACE "$<${velmora_release_configs}:_FORTIFY_SOURCE=2>")
 target_link_options(velmora_options INTERFACE "$<${velmora_release_configs}:LINKER:-z,relro,-z,now>")
+# A Release program keeps only the functions and data something refers to: its code is smaller, and the
+# pages a launch touches bring fewer neighbours that nothing calls into memory with them.
+target_compile_options(velmora_options INTERFACE "$<${velmora_release_configs}:-ffunction-sections;-fdata-sections>")
+target_link_options(velmora_options INTERFACE "$<${velmora_release_configs}:LINKER:--gc-sections>")
 # GCC collects its garbage from 128 MB on; a batch of files with the sanitisers allocates well over a
 # gigabyte, and collecting it took a tenth of the compile. Collecting later trades a few hundred megabytes
 # of memory per compile for that time.

@@ -1,5 +1,7 @@
 #include "platform/HeapTuning.h"
 
+#include <utility>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -17,6 +19,26 @@ void tuneHeapForLongRuns()
     // an arena of its own.
     mallopt(M_ARENA_MAX, 2);
 #endif
+}
+
+void returnFreeHeap()
+{
+#if defined(__GLIBC__)
+    // Every arena, and the free pages inside the heap as well as those at its top.
+    malloc_trim(0);
+#endif
+}
+
+HeapTrimWhenQuiet::HeapTrimWhenQuiet(std::chrono::milliseconds quiet, std::function<void()> trim)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(quiet);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [trim = std::move(trim)] { trim(); });
+}
+
+void HeapTrimWhenQuiet::request()
+{
+    m_timer.start();
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "platform/Json.h"
 
+#include "platform/LibraryOnFirstUse.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QVarLengthArray>
@@ -22,6 +24,37 @@ namespace velmora {
 namespace {
 
 namespace dom = simdjson::dom;
+
+// The fast parser's library, loaded with the first text parsed rather than with the process, so that a
+// launch that reads no answer yet (the tray alone) does not map it. Its header's inline code reaches the
+// library through these functions only, defined below to hand on to the library's own.
+struct FastJsonLibrary
+{
+    simdjson::internal::atomic_ptr<const simdjson::implementation> &(*activeImplementation)() = nullptr;
+    double (*fromChars)(const char *) = nullptr;
+    double (*fromCharsUpTo)(const char *, const char *) = nullptr;
+
+    bool resolve(const LibraryResolver &find)
+    {
+        return find(activeImplementation, "_ZN8simdjson25get_active_implementationEv")
+            && find(fromChars, "_ZN8simdjson8internal10from_charsEPKc")
+            && find(fromCharsUpTo, "_ZN8simdjson8internal10from_charsEPKcS2_");
+    }
+};
+
+// The loaded library, or null when it cannot be loaded: then Qt's parser reads every text.
+const FastJsonLibrary *fastJsonLibrary()
+{
+    return loadOnFirstUse<FastJsonLibrary>("simdjson", VELMORA_SIMDJSON_SONAME_VERSION);
+}
+
+// An element's value of a type its type() has told. The element's conversion operators would check the
+// type again and name a wrong one through the library's table of error texts, which is not loaded at start.
+template<class T>
+T domValue(dom::element element)
+{
+    return element.get<T>().value_unsafe();
+}
 
 // The parser keeps its buffers between decodes of one thread; each decode's elements live in a
 // document of their own, since readers may outlive the decode that made them.
@@ -51,32 +84,32 @@ QJsonValue qtJsonValue(dom::element element)
     switch (element.type()) {
     case dom::element_type::OBJECT: {
         QJsonObject object;
-        for (const dom::key_value_pair field : dom::object(element))
+        for (const dom::key_value_pair field : domValue<dom::object>(element))
             object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())), qtJsonValue(field.value));
         return object;
     }
     case dom::element_type::ARRAY: {
         QJsonArray array;
-        for (const dom::element value : dom::array(element))
+        for (const dom::element value : domValue<dom::array>(element))
             array.append(qtJsonValue(value));
         return array;
     }
     case dom::element_type::INT64:
-        return QJsonValue(qint64(int64_t(element)));
+        return QJsonValue(qint64(domValue<int64_t>(element)));
     case dom::element_type::UINT64:
-        return QJsonValue(double(uint64_t(element)));
+        return QJsonValue(double(domValue<uint64_t>(element)));
     case dom::element_type::DOUBLE: {
         // Qt keeps a whole number that fits 64 bits as an integer.
-        const double value = double(element);
+        const double value = domValue<double>(element);
         qint64 integer = 0;
         return jsonDoubleIsInteger(value, &integer) ? QJsonValue(integer) : QJsonValue(value);
     }
     case dom::element_type::STRING: {
-        const std::string_view text(element);
+        const std::string_view text = domValue<std::string_view>(element);
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     case dom::element_type::BOOL:
-        return bool(element);
+        return domValue<bool>(element);
     case dom::element_type::NULL_VALUE:
         break;
     }
@@ -302,8 +335,8 @@ JsonReader JsonReader::memberUtf8(const char *key, qsizetype length, Sink::Step 
     bool present = false;
     if (isObject()) {
         const std::string_view name(key, std::size_t(length));
-        const dom::object object(asDomElement(m_element.bytes));
-        for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto object = domValue<dom::object>(asDomElement(m_element.bytes));
+        for (auto it = object.begin(), end = object.end(); it != end; ++it) {
             if (it.key_equals(name)) {
                 storeDomBytes(found.bytes, it.value());
                 present = true;
@@ -348,7 +381,7 @@ JsonReader JsonReader::at(qsizetype index) const
     if (m_fast) {
         if (!isArray() || index < 0 || index >= size())
             return JsonReader(Element {}, false, m_sink, step);
-        const dom::array array(asDomElement(m_element.bytes));
+        const auto array = domValue<dom::array>(asDomElement(m_element.bytes));
         dom::array::iterator it = array.begin();
         qsizetype at = 0;
         if (m_cursorIndex >= 0 && m_cursorIndex <= index) {
@@ -396,7 +429,7 @@ qsizetype JsonReader::size() const
 {
     if (m_fast) {
         if (isArray()) {
-            const dom::array array(asDomElement(m_element.bytes));
+            const auto array = domValue<dom::array>(asDomElement(m_element.bytes));
             const std::size_t count = array.size();
             // The parser's count stops at 0xFFFFFF.
             return count < 0xFFFFFF ? qsizetype(count) : qsizetype(std::distance(array.begin(), array.end()));
@@ -418,7 +451,7 @@ QStringList JsonReader::keys() const
         if (!isObject())
             return {};
         QStringList keys;
-        for (const dom::key_value_pair field : dom::object(asDomElement(m_element.bytes)))
+        for (const dom::key_value_pair field : domValue<dom::object>(asDomElement(m_element.bytes)))
             keys.append(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())));
         keys.sort();
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -444,7 +477,7 @@ void JsonReader::forEachMember(const std::function<void(const QString &key, cons
         }
         return;
     }
-    const dom::object object(asDomElement(m_element.bytes));
+    const auto object = domValue<dom::object>(asDomElement(m_element.bytes));
     std::vector<std::string_view> names;
     names.reserve(object.size());
     for (const dom::key_value_pair field : object)
@@ -503,7 +536,7 @@ std::optional<bool> JsonRead<bool>::read(const JsonReader &in)
         in.fail(QStringLiteral("expected true or false"));
         return std::nullopt;
     }
-    return in.m_fast ? bool(asDomElement(in.m_element.bytes)) : in.m_value.toBool();
+    return in.m_fast ? domValue<bool>(asDomElement(in.m_element.bytes)) : in.m_value.toBool();
 }
 
 std::optional<qint64> JsonRead<qint64>::read(const JsonReader &in)
@@ -517,12 +550,12 @@ std::optional<qint64> JsonRead<qint64>::read(const JsonReader &in)
         const dom::element element = asDomElement(in.m_element.bytes);
         switch (element.type()) {
         case dom::element_type::INT64:
-            return qint64(int64_t(element));
+            return qint64(domValue<int64_t>(element));
         case dom::element_type::UINT64: // only what is past qint64
             in.fail(QStringLiteral("expected a number that fits 64 bits"));
             return std::nullopt;
         default:
-            value = double(element);
+            value = domValue<double>(element);
             break;
         }
         qint64 whole = 0;
@@ -566,12 +599,12 @@ std::optional<double> JsonRead<double>::read(const JsonReader &in)
     const dom::element element = asDomElement(in.m_element.bytes);
     switch (element.type()) {
     case dom::element_type::INT64:
-        return double(int64_t(element));
+        return double(domValue<int64_t>(element));
     case dom::element_type::UINT64:
-        return double(uint64_t(element));
+        return double(domValue<uint64_t>(element));
     default: {
         // Qt holds -0.0 as the integer 0.
-        const double value = double(element);
+        const double value = domValue<double>(element);
         return value == 0 ? 0.0 : value;
     }
     }
@@ -585,7 +618,7 @@ std::optional<QString> JsonRead<QString>::read(const JsonReader &in)
     }
     if (!in.m_fast)
         return in.m_value.toString();
-    const std::string_view text(asDomElement(in.m_element.bytes));
+    const auto text = domValue<std::string_view>(asDomElement(in.m_element.bytes));
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
@@ -640,8 +673,22 @@ Expected<QJsonValue, JsonError> parseJson(const QByteArray &bytes)
     return document.array().at(0);
 }
 
+namespace {
+
+Expected<JsonReader, JsonError> parseWithQt(const QByteArray &bytes)
+{
+    auto value = parseJson(bytes);
+    if (!value)
+        return Unexpected(value.error());
+    return JsonReader(*value);
+}
+
+} // namespace
+
 Expected<JsonReader, JsonError> JsonReader::parse(const QByteArray &bytes)
 {
+    if (!fastJsonLibrary())
+        return parseWithQt(bytes);
     auto parsed = std::make_unique<Parsed>();
     parsed->document = spareJsonDocument ? std::move(spareJsonDocument) : std::make_unique<dom::document>();
     // The parser reads whole blocks past the end: a buffer with room to spare is read in place.
@@ -660,11 +707,9 @@ Expected<JsonReader, JsonError> JsonReader::parse(const QByteArray &bytes)
     }
     // The fast parser refuses a few things Qt reads (numbers past 64 bits, unknown escapes, control
     // characters in strings, deeper nesting) and every error is worded by Qt: let Qt decide.
-    auto value = parseJson(bytes);
-    if (!value)
-        return Unexpected(value.error());
-    return JsonReader(*value);
+    return parseWithQt(bytes);
 }
+
 
 void keepJsonReadingRoom(QByteArray &bytes)
 {
@@ -693,3 +738,23 @@ QByteArray encodeJson(const QJsonValue &value)
 }
 
 } // namespace velmora
+
+// The functions of the fast parser's library that its header's inline code calls, for the library loaded
+// on first use. Hidden, so that the library's own calls of them stay within the library. Only a parse
+// reaches them, and a parse only starts once the library is loaded.
+namespace simdjson {
+__attribute__((visibility("hidden"))) internal::atomic_ptr<const implementation> &get_active_implementation()
+{
+    return velmora::fastJsonLibrary()->activeImplementation();
+}
+namespace internal {
+__attribute__((visibility("hidden"))) double from_chars(const char *first) noexcept
+{
+    return velmora::fastJsonLibrary()->fromChars(first);
+}
+__attribute__((visibility("hidden"))) double from_chars(const char *first, const char *end) noexcept
+{
+    return velmora::fastJsonLibrary()->fromCharsUpTo(first, end);
+}
+} // namespace internal
+} // namespace simdjson

@@ -450,10 +450,12 @@ void MainWindowView::renderPage()
         m_toolbar->setPageAccessory(nullptr);
         m_pageContent = buildPage(choice);
         // The old page goes later: the click that asked for this page may still be on its stack. The
-        // pictures it drew leave the cache with it.
+        // pictures it drew leave the cache with it, and the heap it freed goes back to the system once
+        // the pages stop changing.
         if (QWidget *old = m_pageArea->takeWidget()) {
             dropPicturesWith(old);
             old->deleteLater();
+            m_heapTrim.request();
         }
         m_pageArea->setWidget(m_pageContent);
         // Readers name the area the focus enters after the sidebar and the toolbar by the page it shows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/shared/Page.h"
+#include "platform/HeapTuning.h"
 #include "window/KeywordsSection.h"
 #include "window/QuickOpenItem.h"
 #include "window/StageNumbersLoader.h"
@@ -117,6 +118,7 @@ private:
     QHash<QString, KeywordsViewState> m_keywordsStates; // by the Keywords page's app ids
     QWidget *m_layer;
     QPointer<QuickOpenPalette> m_palette;
+    HeapTrimWhenQuiet m_heapTrim;
 };
 
 } // namespace velmora

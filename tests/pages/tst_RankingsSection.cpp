@@ -274,6 +274,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page.compareLegend()->isVisibleTo(&page), 10000);
     }
 
+    // A page that is left leaves nothing of its own behind, whether or not it ever showed its chart.
+    void aPageLeftLeavesNoWidgetBehind_data()
+    {
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("table only") << false;
+        QTest::newRow("after the chart") << true;
+    }
+    void aPageLeftLeavesNoWidgetBehind()
+    {
+        QFETCH(bool, chart);
+        RankingsFixture f;
+        f.serve("a1", "k");
+        f.serve("a2", "m");
+        const QWidgetList before = QApplication::topLevelWidgets();
+        RankingsSection &page = f.make({ trackedApp("a1", "Focus"), trackedApp("a2", "Notes") });
+        if (chart) {
+            page.setMode(RankingsMode::chart);
+            QTRY_VERIFY_WITH_TIMEOUT(page.findChild<ranks::RankMovesChart *>(), 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(f.contentShown(), 10000);
+        }
+        f.page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *left : QApplication::topLevelWidgets())
+            QVERIFY2(before.contains(left), left->metaObject()->className());
+    }
+
     void removeAndStar()
     {
         RankingsFixture f;

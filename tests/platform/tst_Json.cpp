@@ -1,7 +1,10 @@
 #include "platform/Json.h"
+#include "platform/SystemInfo.h"
 #include "support/TestMain.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace velmora;
 
@@ -48,6 +51,22 @@ class TestJson : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The fast parser's library is not linked but loaded by the first parse (first here, before any other
+    // test parses); were it not found, every text would go through Qt's parser.
+    void theFirstParseLoadsTheFastParser()
+    {
+        const auto mapped = [] {
+            const QList<ResidentPart> parts = residentParts();
+            return std::any_of(parts.begin(), parts.end(),
+                               [](const ResidentPart &part) { return part.name.contains(QLatin1String("/libsimdjson.so")); });
+        };
+        QVERIFY(!mapped());
+        const auto parsed = JsonReader::parse(R"({"a":[1,2.5,"x"]})");
+        QVERIFY(parsed.hasValue());
+        QCOMPARE((*parsed)["a"].at(1).required<double>(), 2.5);
+        QVERIFY(mapped());
+    }
+
     void integers_data()
     {
         QTest::addColumn<QByteArray>("json");

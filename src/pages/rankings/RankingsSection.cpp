@@ -83,7 +83,13 @@ RankingsSection::RankingsSection(PageContext context, PageTarget target, const P
     render();
 }
 
-RankingsSection::~RankingsSection() = default;
+RankingsSection::~RankingsSection()
+{
+    // The compare chart's content goes to its loader when the chart first shows; a page that never showed
+    // its chart still holds it alone.
+    if (!m_compareContent->parent())
+        delete m_compareContent;
+}
 
 void RankingsSection::refreshApps()
 {
