@@ -270,6 +270,7 @@ void SettingsView::showOpenPane()
     // A control of the pane that goes may be sending the signal that led here: it is deleted later.
     QWidget *previous = m_detail->takeWidget();
     m_detail->setWidget(page);
+    m_detail->setAccessibleName(SettingsPanes::title(open));
     retireWidget(previous);
 }
 

@@ -74,6 +74,7 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
     column->addLayout(fieldRow);
 
     auto *scroll = new QScrollArea(m_area);
+    scroll->setAccessibleName(QStringLiteral("Results"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_results = new QWidget(scroll);

@@ -231,6 +231,7 @@ CountryPicker::CountryPicker(QWidget *parent)
     column->setContentsMargins(shadow + QMargins(8, 8, 8, 8));
     column->setSpacing(6);
     column->addWidget(new PickerSearchRow(m_search, this));
+    m_list->setAccessibleName(QStringLiteral("Countries"));
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

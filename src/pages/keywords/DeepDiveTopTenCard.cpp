@@ -75,6 +75,7 @@ TopTenGridView::TopTenGridView(QWidget *parent)
     }))
 {
     setObjectName(QStringLiteral("deepDiveTopTenGrid"));
+    setAccessibleName(QStringLiteral("Top ten by day"));
     repaintOnAppIcons(this);
     m_targets->setWalk(PaintedTargets::Walk::grid);
     connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
@@ -191,6 +192,7 @@ ComparedIconRow::ComparedIconRow(QList<Item> items, QWidget *parent)
     }))
 {
     setObjectName(QStringLiteral("deepDiveAboveIcons"));
+    setAccessibleName(QStringLiteral("Who is above you"));
     setFixedSize(sizeHint());
     repaintOnAppIcons(this);
     m_targets->setWalk(PaintedTargets::Walk::arrows);
@@ -284,6 +286,8 @@ DeepDiveTopTenCard::DeepDiveTopTenCard(QWidget *parent) : Card(16, 16, parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);
+    // The grid is the one Tab stop: its cursor scrolls the days.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_grid = new TopTenGridView(m_scroll);
     m_scroll->setWidget(m_grid);

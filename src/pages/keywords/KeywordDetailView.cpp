@@ -85,6 +85,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const Clock &clock, const
         labels.append(choice.label);
     m_windows = new SegmentedControl(labels, this);
     m_windows->setCurrentIndex(2);
+    m_windows->setAccessibleName(QStringLiteral("Period"));
     connect(m_windows, &SegmentedControl::activated, this, [this](int index) { setWindow(deepDiveWindows().value(index).value); });
     header->addWidget(m_windows);
     auto *close = new QToolButton(this);
@@ -104,6 +105,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const Clock &clock, const
     column->addWidget(divider);
 
     auto *scroll = new QScrollArea(this);
+    scroll->setAccessibleName(term);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *holder = new QWidget(scroll);

@@ -65,6 +65,7 @@ QWidget *popoverFrame(int width, int maxListHeight, QWidget *header, QWidget *li
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
     auto *scroll = new QScrollArea(frame);
+    scroll->setAccessibleName(header->accessibleName().isEmpty() ? QStringLiteral("Details") : header->accessibleName());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
