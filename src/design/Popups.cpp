@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace velmora {
 
 PopupMenu::PopupMenu(QWidget &owner) : m_owner(owner), m_menu(std::make_unique<QMenu>()) { }
@@ -48,6 +50,28 @@ QMenu *PopupMenu::takeInto(QWidget *parent)
     return menu;
 }
 
+void setConfirmationDetail(QMessageBox &box, const QString &detail)
+{
+    box.setInformativeText(detail);
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (!label)
+        return;
+    // The informative text has a label of its own, which guesses rich text unless told.
+    label->setTextFormat(Qt::PlainText);
+    // As wide as a desktop's message box reads comfortably.
+    constexpr int kReadingWidth = 360;
+    const QMargins margins = label->contentsMargins();
+    const int oneLine = label->fontMetrics().horizontalAdvance(detail) + margins.left() + margins.right() + 2 * label->margin() + 1;
+    const int fewestLines = label->heightForWidth(std::min(oneLine, kReadingWidth));
+    const int lines = (oneLine + kReadingWidth - 1) / kReadingWidth;
+    // From an even share of the text per line, widened until the text takes no more lines than at the
+    // reading width: words do not break where the share would.
+    int width = std::min(kReadingWidth, (oneLine + lines - 1) / lines);
+    while (width < kReadingWidth && label->heightForWidth(width) > fewestLines)
+        width += 2;
+    label->setMinimumWidth(std::min(width, kReadingWidth));
+}
+
 void askToConfirm(QWidget &owner, const Confirmation &question, std::function<void()> confirmed)
 {
     auto *box = new QMessageBox(owner.window());
@@ -56,12 +80,8 @@ void askToConfirm(QWidget &owner, const Confirmation &question, std::function<vo
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
     box->setText(question.text);
-    if (!question.detail.isEmpty()) {
-        // The informative text has a label of its own, which guesses rich text unless told.
-        box->setInformativeText(question.detail);
-        if (auto *detail = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-            detail->setTextFormat(Qt::PlainText);
-    }
+    if (!question.detail.isEmpty())
+        setConfirmationDetail(*box, question.detail);
     QPushButton *confirm = box->addButton(question.confirmLabel, QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);

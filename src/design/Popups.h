@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class QMessageBox;
 class QWidget;
 
 namespace velmora {
@@ -56,6 +57,11 @@ struct Confirmation
 
 // How a widget asks; tests put in one that answers at once.
 using ConfirmAsk = std::function<void(QWidget &owner, const Confirmation &question, std::function<void()> confirmed)>;
+
+// Puts `detail` under the box's question as plain text, as wide as it needs to stay on one line up to
+// a reading width, and wrapped over lines of even length past it, where a bare box would make it no
+// wider than the question and leave a word or two on a line of its own.
+void setConfirmationDetail(QMessageBox &box, const QString &detail);
 
 // Opens a window-modal warning box over `owner`'s window and calls `confirmed` once the user picks the
 // confirming button, unless `owner`, whose state `confirmed` reads, is gone by then.

@@ -258,9 +258,16 @@ void SetupModel::loadKeyFile(const QString &path)
 
 QString SetupModel::keyFileStartFolder()
 {
-    if (QFileInfo::exists(defaultKeyFolder()))
+    if (QFileInfo(defaultKeyFolder()).isDir())
         return defaultKeyFolder();
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    // A home folder set for the guide has its downloads in it; the user's own are where the desktop keeps them.
+    const QString downloads = qEnvironmentVariableIsEmpty("VELMORA_HOME")
+                                ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+                                : QDir(homeFolder()).filePath(QStringLiteral("Downloads"));
+    // A dialog asked to open a folder that is not there opens its parent with the folder's name typed in.
+    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+        return downloads;
+    return homeFolder();
 }
 
 void SetupModel::chooseKeyFile(KeyFilePicker &picker)

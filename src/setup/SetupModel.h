@@ -62,7 +62,8 @@ public:
     // "~/.appstoreconnect/private_keys" under the home folder (VELMORA_HOME when set).
     static QString defaultKeyFolder();
     static QString homeFolder();
-    // Where a key file dialog opens: the key folder when there is one, else the downloads.
+    // Where a key file dialog opens: the key folder when there is one, else the downloads when they are
+    // there, else the home folder.
     static QString keyFileStartFolder();
     static QString keyIdPlaceholder() { return QStringLiteral("AAAAAAAAAA"); }
 

@@ -29,6 +29,7 @@
 #include "support/TestMain.h"
 #include "support/TestShard.h"
 #include "support/TestStore.h"
+#include "support/WidgetSettle.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
 
@@ -122,42 +123,40 @@ struct CensusWindow
 
     qsizetype asked() const { return front.requests().size(); }
 
-    // The page is drawn: its loaders show what came (or why it did not), no render waits, and nothing
-    // was asked for while it settled.
+    // The page shows its answers: its loaders show what came (or why it did not), no part of it shows it
+    // is still loading, and no render waits.
+    bool drawn() const
+    {
+        if (store->loadingApps() || !view->pageContent() || showsLoading(view->pageContent()))
+            return false;
+        if (const Page *page = view->page(); page && page->renderRequested())
+            return false;
+        const QList<RemoteLoader *> loaders = view->pageContent()->findChildren<RemoteLoader *>();
+        return std::all_of(loaders.cbegin(), loaders.cend(), [](const RemoteLoader *loader) {
+            return !loader->isLoading()
+                && (loader->state() == RemoteLoader::State::Content || loader->state() == RemoteLoader::State::Error);
+        });
+    }
+
+    // The page is drawn and stands still: what its answers drew is laid out, its folds and fades have
+    // ended, and nothing was asked for while it settled.
     bool settle()
     {
         for (int round = 0; round < 50; ++round) {
             const qsizetype before = asked();
-            const bool drawn = QTest::qWaitFor([this] {
-                if (store->loadingApps() || !view->pageContent())
-                    return false;
-                if (const Page *page = view->page(); page && page->renderRequested())
-                    return false;
-                const QList<RemoteLoader *> loaders = view->pageContent()->findChildren<RemoteLoader *>();
-                return std::all_of(loaders.cbegin(), loaders.cend(), [](const RemoteLoader *loader) {
-                    return !loader->isLoading()
-                        && (loader->state() == RemoteLoader::State::Content || loader->state() == RemoteLoader::State::Error);
-                });
-            }, 60000);
-            if (!drawn)
+            if (!QTest::qWaitFor([this] { return drawn(); }, 60000) || !settleWidgets(window.get()))
                 return false;
-            // What the answers drew after the last of them (folds and fades end within this).
-            QTest::qWait(400);
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (asked() == before)
+            if (asked() == before && drawn())
                 return true;
         }
         return false;
     }
 
-    // The window at `size`, laid out again and given time for what follows a resize.
-    void resize(QSize size)
+    // The window at `size`, laid out again with all that follows a resize.
+    bool resize(QSize size)
     {
         window->resize(size);
-        QCoreApplication::sendPostedEvents();
-        QTest::qWait(150);
-        QCoreApplication::sendPostedEvents();
+        return settleWidgets(window.get());
     }
 
     Shape shape;
@@ -237,7 +236,10 @@ QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString
     const Shortened rule = window.shape == Shape::demo ? Shortened::never : Shortened::withEllipsis;
     QStringList faults;
     for (const QSize size : { MainWindow::kContentSize, window.window->minimumSize() }) {
-        window.resize(size);
+        if (!window.resize(size)) {
+            faults.append(where + QStringLiteral(" at ") + sizeText(size) + QStringLiteral(": the window never stood still"));
+            continue;
+        }
         for (const QString &fault : layoutFaults(root) + shortenedLineFaults(root, rule)) {
             if (!stillShortening(fault))
                 faults.append(where + QStringLiteral(" at ") + sizeText(size) + QStringLiteral(": ") + fault);
@@ -497,7 +499,7 @@ private slots:
         window.store->setSettingsPane(SettingsPane(pane));
         auto *layer = new SettingsLayer(*window.state, *window.store, nullptr, 12, SettingsLayer::Actions {});
         window.window->setOverlay(layer);
-        QTest::qWait(400);
+        QVERIFY2(settleWidgets(window.window.get()), "the settings never stood still");
         const QStringList faults = faultsAtEverySize(window, layer, QStringLiteral("Settings > ") + QString::fromLatin1(QTest::currentDataTag()));
         window.window->setOverlay(nullptr);
         delete layer;
@@ -527,7 +529,7 @@ private slots:
         setup.show();
         QVERIFY(QTest::qWaitForWindowExposed(&setup));
         model->setStep(SetupModel::Step(step));
-        QTest::qWait(400);
+        QVERIFY2(settleWidgets(&setup), "the setup guide never stood still");
         QStringList faults;
         for (const QString &fault : layoutFaults(&setup))
             faults.append(QStringLiteral("setup guide > ") + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(": ") + fault);

@@ -11,6 +11,7 @@
 #include "support/FakeTime.h"
 #include "support/LockedSecretStore.h"
 #include "support/TestStore.h"
+#include "support/WidgetSettle.h"
 #include "window/MainWindowView.h"
 #include "window/QuickOpenPalette.h"
 
@@ -55,16 +56,23 @@ struct DemoWindow
         return QTest::qWaitFor([this] { return store->overview().has_value() && !store->ownApps().isEmpty(); }, 60000);
     }
 
-    // The page has drawn what its loaders brought: none of them is still asking and no render waits.
+    // The page has drawn what its loaders brought: none of them is still asking, no part of it shows it is
+    // loading, and no render waits.
     bool pageSettled() const
     {
         const Page *page = view->page();
-        if (!page || page->renderRequested())
+        if (!page || page->renderRequested() || showsLoading(page))
             return false;
         const QList<RemoteLoader *> loaders = page->findChildren<RemoteLoader *>();
         return std::none_of(loaders.cbegin(), loaders.cend(), [](const RemoteLoader *loader) {
             return loader->state() == RemoteLoader::State::Loading || loader->state() == RemoteLoader::State::Refreshing;
         });
+    }
+
+    // The page has drawn what its loaders brought and the window stands still around it.
+    bool settlePage()
+    {
+        return QTest::qWaitFor([this] { return pageSettled(); }, 60000) && settleWidgets(view.get()) && pageSettled();
     }
 };
 

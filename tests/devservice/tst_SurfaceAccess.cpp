@@ -46,7 +46,7 @@ void closeWindow(QWidget *surface)
 Page *settledPage(DemoWindow &demo, AppSection section, const std::optional<QString> &appId)
 {
     demo.view->openPage(section, appId);
-    return QTest::qWaitFor([&] { return demo.pageSettled(); }, 60000) ? demo.view->page() : nullptr;
+    return demo.settlePage() ? demo.view->page() : nullptr;
 }
 
 // A detail of the All apps funnel, opened as a press on one of its bars or chips opens it.
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(m_demo->showAndLoad());
         QApplication::setActiveWindow(m_demo->view.get());
         QVERIFY(QTest::qWaitForWindowActive(m_demo->view.get()));
-        QVERIFY(QTest::qWaitFor([this] { return m_demo->pageSettled(); }, 60000));
+        QVERIFY(m_demo->settlePage());
     }
 
     void cleanupTestCase() { m_demo.reset(); }
@@ -253,7 +253,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(opened));
         }
         // What the surface lays out on its first turns (a pane's blocks, a sheet's rows) is in.
-        QTest::qWait(100);
+        QVERIFY2(settleWidgets(opened->window()), "the surface never stood still");
 
         const QStringList problems = accessProblems(*opened, shown.ordered ? shown.ordered(opened) : opened.data());
         shown.close(opened);

@@ -45,8 +45,7 @@ private slots:
             for (const AppSection section : sidebarOrder()) {
                 view.openPage(section, appId);
                 const QString name = scope + u' ' + rawValue(section);
-                QVERIFY2(QTest::qWaitFor([&] { return demo.pageSettled(); }, 60000), qPrintable(name + QStringLiteral(" never settled")));
-                QTest::qWait(50);
+                QVERIFY2(demo.settlePage(), qPrintable(name + QStringLiteral(" never settled")));
                 for (const QString &problem : accessProblems(view, view.page())) {
                     // The chrome's faults show on every page: each is told once.
                     if (!seen.contains(problem)) {

@@ -1,6 +1,7 @@
 #include "design/chart/ChartLabels.h"
 #include "support/LabelClashes.h"
 #include "support/TestMain.h"
+#include "support/WidgetSettle.h"
 #include "support/pages/DemoPageRig.h"
 #include "support/pages/PageDrivers.h"
 
@@ -61,9 +62,7 @@ private slots:
         int charts = 0;
         for (const int width : {kDefaultPageWidth, kSmallestPageWidth}) {
             page.resize(width, page.height());
-            // Layouts are asked for by posted events, nested ones a turn after their parents.
-            for (int turn = 0; turn < 4; ++turn)
-                QCoreApplication::processEvents();
+            QVERIFY(settleWidgets(&page));
             for (QWidget *widget : page.findChildren<QWidget *>()) {
                 const auto *labelled = dynamic_cast<const chart::LabelledChart *>(widget);
                 if (!labelled || !widget->isVisibleTo(&page) || widget->width() <= 0)

@@ -260,6 +260,55 @@ private slots:
         QCOMPARE(ran, !ownerRetired);
     }
 
+    // A confirmation's detail is as wide as a line of reading: one that fits in it stays on one line,
+    // however short the question above it, and a longer one wraps over lines of even length, with no
+    // word or two left on a line of their own.
+    void aConfirmationDetailWrapsOnlyPastALine_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("short question") << u"Stop tracking \u201Chabit tracker\u201D?"_s << u"Its rank history is deleted with it."_s << true;
+        QTest::newRow("one-word question") << u"Remove?"_s << u"Its history goes with it."_s << true;
+        QTest::newRow("long detail") << u"Stop tracking Focus?"_s
+                                     << u"Its ranks, its reviews and every note you kept on it are deleted with it, and its place in "
+                                        "the competitors card goes to the next app you track."_s
+                                     << false;
+    }
+    void aConfirmationDetailWrapsOnlyPastALine()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, detail);
+        QFETCH(bool, oneLine);
+        QWidget window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        askToConfirm(window, { question, detail }, [] {});
+        QPointer<QMessageBox> box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCoreApplication::sendPostedEvents();
+        const QList<QLabel *> labels = box->findChildren<QLabel *>();
+        const auto found = std::find_if(labels.cbegin(), labels.cend(), [&detail](const QLabel *label) { return label->text() == detail; });
+        QVERIFY(found != labels.cend());
+        const QLabel *label = *found;
+        const int lineHeight = label->heightForWidth(QWIDGETSIZE_MAX);
+        const int lines = qRound(double(label->height()) / lineHeight);
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()), "the detail is cut");
+        if (oneLine) {
+            QCOMPARE(lines, 1);
+        } else {
+            QVERIFY(lines >= 2);
+            // Even lines: the text fills most of every line it takes.
+            const int textWidth = label->fontMetrics().horizontalAdvance(detail);
+            QVERIFY2(textWidth >= 0.8 * lines * label->width(),
+                     qPrintable(u"%1 px of text over %2 lines %3 px wide"_s.arg(textWidth).arg(lines).arg(label->width())));
+        }
+        box->close();
+        QTRY_VERIFY(!box);
+    }
+
     void gridMenuOutlivesTheGrid()
     {
         CompetitorsFixture f;

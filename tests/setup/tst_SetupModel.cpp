@@ -5,6 +5,7 @@
 #include "support/TestMain.h"
 
 #include <QPromise>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -378,6 +379,39 @@ private slots:
         QVERIFY(model.privateKey());
         QCOMPARE(model.keyId(), QStringLiteral("ABCD123456"));
         qunsetenv("VELMORA_HOME");
+    }
+
+    // The key file dialog never opens on a folder that is not there: a dialog asked to would open its
+    // parent with the missing folder's name typed in as the file's.
+    void keyFileStartFolder_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("the key folder") << QStringList { QStringLiteral(".appstoreconnect/private_keys"), QStringLiteral("Downloads") }
+                                        << QStringLiteral(".appstoreconnect/private_keys");
+        QTest::newRow("the downloads") << QStringList { QStringLiteral("Downloads") } << QStringLiteral("Downloads");
+        QTest::newRow("no downloads") << QStringList {} << QString();
+        QTest::newRow("a file named like the downloads") << QStringList { QStringLiteral("~Downloads") } << QString();
+        QTest::newRow("a file named like the key folder") << QStringList { QStringLiteral("~.appstoreconnect/private_keys") } << QString();
+    }
+    void keyFileStartFolder()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, start);
+        QTemporaryDir home;
+        qputenv("VELMORA_HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("VELMORA_HOME"); });
+        // "~name" is a plain file where a folder would be.
+        for (const QString &folder : folders) {
+            if (folder.startsWith(QLatin1Char('~'))) {
+                const QString path = folder.mid(1);
+                QVERIFY(QDir(home.path()).mkpath(QFileInfo(path).path()));
+                writeFile(home, path, "x");
+            } else {
+                QVERIFY(QDir(home.path()).mkpath(folder));
+            }
+        }
+        QCOMPARE(QDir(SetupModel::keyFileStartFolder()).absolutePath(), QDir(home.filePath(start)).absolutePath());
     }
 
     void isDone_data()

@@ -2,6 +2,7 @@
 #include "SetupWidgetTesting.h"
 
 #include "design/Appearance.h"
+#include "setup/DialogKeyFilePicker.h"
 #include "setup/SettingsPaneRow.h"
 #include "setup/SettingsPanel.h"
 #include "setup/SetupGuideView.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +187,34 @@ private slots:
     }
 
     void gallery_data() { addAppearanceRows(); }
+    // The dialog itself: a short title the window manager keeps whole, the long message inside it, and the
+    // name field empty on an existing start folder.
+    void keyFileDialog()
+    {
+        QTemporaryDir home;
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DialogKeyFilePicker picker(&window);
+        std::optional<std::optional<QString>> answered;
+        const QString message = QStringLiteral("Choose the AuthKey_....p8 file. Can't see the folder? Press Ctrl+H.");
+        picker.pickFile(message, QStringLiteral("Use this key"), home.path(), &window,
+                        [&answered](const std::optional<QString> &path) { answered = path; });
+        auto *dialog = window.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose your key file"));
+        QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(home.path()).absolutePath());
+        auto *hint = dialog->findChild<QLabel *>(QStringLiteral("keyFileHint"));
+        QVERIFY(hint);
+        QCOMPARE(hint->text(), message);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
+        dialog->reject();
+        QVERIFY(answered);
+        QCOMPARE(*answered, std::nullopt);
+    }
+
     void gallery()
     {
         QFETCH(bool, dark);

@@ -1,6 +1,7 @@
 #include "pages/rankings/RankingsSection.h"
 
 #include "design/FocusRing.h"
+#include "design/Popups.h"
 #include "store/ActionRunner.h"
 #include "store/MainStore.h"
 #include "store/StoreError.h"
@@ -35,7 +36,7 @@ void RankingsSection::askRemove(const RankingsData::Row &row)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setText(QStringLiteral("Stop tracking \u201C") + row.term + QStringLiteral("\u201D?"));
-    box->setInformativeText(QStringLiteral("Its rank history is deleted with it."));
+    setConfirmationDetail(*box, QStringLiteral("Its rank history is deleted with it."));
     QPushButton *removeButton = box->addButton(QStringLiteral("Remove search"), QMessageBox::DestructiveRole);
     box->addButton(QMessageBox::Cancel);
     FocusRingOverlay::dialogButtonsWhileFocused(box);

@@ -6,6 +6,7 @@
 #include "support/EventLoopWait.h"
 #include "support/TestStore.h"
 #include "support/ThrowawayKey.h"
+#include "support/WidgetSettle.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -115,8 +116,8 @@ bool DemoPageRig::settle(const std::function<bool(Page &)> &ready)
             return false;
         // Whatever the answers drew after the last of them, and the widgets they retired.
         QTest::qWait(300);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!settleWidgets(m_page.get()))
+            return false;
         if (askedCount() == asked && !m_page->renderRequested())
             return true;
     }
