@@ -124,6 +124,7 @@ SettingsView::SettingsView(AppState &state, DeviceSignIn *signIn, MainStore *sto
     body->addWidget(listColumn);
     m_detail = new QScrollArea(this);
     m_detail->setObjectName(QStringLiteral("paneDetail"));
+    FocusRingOverlay::whileFocused(m_detail, 0);
     m_detail->setWidgetResizable(true);
     m_detail->setFrameShape(QFrame::NoFrame);
     useSlimScrollBar(m_detail);

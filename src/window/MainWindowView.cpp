@@ -6,6 +6,7 @@
 #include "checks/AppStoreSearch.h"
 #include "checks/AppStoreSuggest.h"
 #include "design/Clipboard.h"
+#include "design/FocusRing.h"
 #include "design/PictureCache.h"
 #include "design/WebAddress.h"
 #include "pages/PageRegistry.h"
@@ -119,6 +120,7 @@ MainWindowView::MainWindowView(AppState &appState, MainStore &store, Settings &s
                                   this);
     m_pageArea = new QScrollArea(this);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    FocusRingOverlay::whileFocused(m_pageArea, 0);
     m_pageArea->setWidgetResizable(true);
     m_pageArea->setFrameShape(QFrame::NoFrame);
     m_pageArea->viewport()->setAutoFillBackground(false);

@@ -237,6 +237,14 @@ inline QStringList accessProblems(QWidget &surface, const QWidget *ordered)
     // looked at would pass on pixels that changed for another reason, so each look is made between
     // two unfocused ones that agree.
     const QList<QWidget *> chain = tabChain(&surface);
+    // Areas that scroll are stops too, for the keys that scroll them: they show the ring as well.
+    QList<QWidget *> ringed = chain;
+    for (QAbstractScrollArea *area : surface.window()->findChildren<QAbstractScrollArea *>()) {
+        if ((area->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && area->isVisible() && area->isEnabled()
+            && !area->inherits("QTextEdit") && !area->inherits("QPlainTextEdit")
+            && (&surface == surface.window() || surface.isAncestorOf(area)))
+            ringed.append(area);
+    }
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     QCoreApplication::processEvents();
@@ -249,7 +257,7 @@ inline QStringList accessProblems(QWidget &surface, const QWidget *ordered)
         QWidget *parent = stop->parentWidget();
         return std::pair(stop->geometry(), parent->grab(stop->geometry().adjusted(-3, -3, 3, 3)).toImage());
     };
-    for (QWidget *stop : chain) {
+    for (QWidget *stop : std::as_const(ringed)) {
         bool settled = false;
         for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
             const auto before = look(stop);

@@ -10,6 +10,7 @@
 #include "pages/shared/overview/GrowthSection.h"
 #include "pages/shared/overview/HomeSpark.h"
 #include "pages/shared/overview/LifetimeView.h"
+#include "pages/shared/overview/FunnelGeometry.h"
 #include "pages/shared/overview/OverviewFunnelView.h"
 #include "pages/shared/overview/OverviewMarks.h"
 #include "pages/shared/overview/OverviewPopover.h"
@@ -468,6 +469,33 @@ private slots:
         QCOMPARE(popover->pos().y(), expected.y());
         QVERIFY(popover->pos().x() <= expected.x()); // left of it only when the screen's edge is near
         popover->close();
+    }
+
+    // A split bar's figure stands on a capsule of the bar's colour: the gap between two apps' parts,
+    // here under the middle of the figure, does not show through it.
+    void splitFiguresStandClearOfTheGaps()
+    {
+        OverviewFunnelModel model = fourStageFunnel();
+        model.apps = { { QStringLiteral("a1"), QStringLiteral("Birdsong"), 400 }, { QStringLiteral("a2"), QStringLiteral("Calm Tides"), 400 } };
+        model.rows[2].shares = model.apps;
+        FunnelBarColumn bars;
+        bars.setModel(model, true);
+        bars.resize(480, bars.sizeHint().height());
+        const QImage image = bars.grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const auto at = [&](qreal x, qreal y) { return image.pixelColor((QPointF(x, y) * ratio).toPoint()); };
+        const QRectF bar = bars.barRect(2);
+        const QRectF capsule = FunnelBarColumn::valueCapsule(bar, 40);
+        // The gap shows what is behind the bars, seen here above the figure.
+        const QColor behind = at(bar.left() - 4, bar.center().y());
+        const qreal above = bar.top() + (capsule.top() - bar.top()) / 2;
+        std::optional<qreal> gap;
+        for (qreal x = capsule.left(); x <= capsule.right() && !gap; x += 1 / ratio) {
+            if (at(x, above) == behind)
+                gap = x;
+        }
+        QVERIFY2(gap, "no gap between the apps' parts under the figure");
+        QVERIFY(at(*gap, capsule.top() + 2) != behind);
     }
 
     // A line under a conversion reads as its app and figure, and its tooltip names the page a click

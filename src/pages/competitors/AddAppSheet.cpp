@@ -3,6 +3,7 @@
 #include "design/AppIdentity.h"
 #include "design/Buttons.h"
 #include "design/DistinctKey.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -75,6 +76,7 @@ AddAppSheet::AddAppSheet(const PageContext &context, const AddAppKind &kind, QWi
 
     auto *scroll = new QScrollArea(m_area);
     scroll->setAccessibleName(QStringLiteral("Results"));
+    FocusRingOverlay::whileFocused(scroll, 6);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_results = new QWidget(scroll);

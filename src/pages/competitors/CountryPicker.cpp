@@ -232,6 +232,7 @@ CountryPicker::CountryPicker(QWidget *parent)
     column->setSpacing(6);
     column->addWidget(new PickerSearchRow(m_search, this));
     m_list->setAccessibleName(QStringLiteral("Countries"));
+    FocusRingOverlay::whileFocused(m_list, 6);
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,6 +2,7 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/SegmentedControl.h"
@@ -106,6 +107,7 @@ KeywordDetailView::KeywordDetailView(MainStore &store, const Clock &clock, const
 
     auto *scroll = new QScrollArea(this);
     scroll->setAccessibleName(term);
+    FocusRingOverlay::whileFocused(scroll, 0);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *holder = new QWidget(scroll);

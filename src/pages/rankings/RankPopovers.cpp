@@ -1,5 +1,6 @@
 #include "pages/rankings/RankPopovers.h"
 
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/MarkerDot.h"
 #include "design/Palette.h"
@@ -67,6 +68,7 @@ QWidget *popoverFrame(int width, int maxListHeight, QWidget *header, QWidget *li
     auto *scroll = new QScrollArea(frame);
     scroll->setAccessibleName(header->accessibleName().isEmpty() ? QStringLiteral("Details") : header->accessibleName());
     scroll->setFrameShape(QFrame::NoFrame);
+    FocusRingOverlay::whileFocused(scroll, 6);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);

@@ -3,6 +3,7 @@
 #include "design/CapsuleTag.h"
 #include "design/CrossFade.h"
 #include "design/DistinctKey.h"
+#include "design/FocusRing.h"
 #include "design/KeyedColumn.h"
 #include "design/Fonts.h"
 #include "design/MotionCurve.h"
@@ -538,6 +539,7 @@ Top10Content::Top10Content(const QList<ReleaseColumn> &columns, const QList<Top1
     m_labels = new Top10Labels(frame);
     row->addWidget(m_labels, 0, Qt::AlignTop);
     m_scroll = new QScrollArea(frame);
+    FocusRingOverlay::whileFocused(m_scroll, 6);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -282,6 +282,13 @@ FunnelBarColumn::FunnelBarColumn(QWidget *parent)
     connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
 }
 
+QRectF FunnelBarColumn::valueCapsule(const QRectF &bar, qreal textWidth)
+{
+    const qreal height = std::min<qreal>(bar.height() - 8, 26);
+    const qreal width = std::min(bar.width() - 8, textWidth + 16);
+    return QRectF(bar.center().x() - width / 2, bar.center().y() - height / 2, width, height);
+}
+
 void FunnelBarColumn::setModel(const OverviewFunnelModel &model, bool split)
 {
     m_model = model;
@@ -414,6 +421,12 @@ void FunnelBarColumn::paintEvent(QPaintEvent *)
         const QString text = geo::valueText(*row.value, row.estimate);
         painter.setFont(uiFont(15, QFont::Bold, 0, true));
         if (m_split) {
+            // The figure sits on a capsule of the step's colour, so that the gaps between the apps'
+            // parts never run through its digits.
+            const QRectF figure = valueCapsule(bar, painter.fontMetrics().horizontalAdvance(text));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(rgbColor(stepBarColor(row.step)));
+            painter.drawRoundedRect(figure, figure.height() / 2, figure.height() / 2);
             painter.setPen(QColor(0, 0, 0, 128));
             painter.drawText(bar.translated(0, 0.8), Qt::AlignCenter, text);
         }

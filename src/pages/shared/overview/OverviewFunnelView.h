@@ -77,6 +77,8 @@ public:
     void setModel(const OverviewFunnelModel &model, bool split);
     QRectF barRect(qsizetype row) const;
     QRectF chipRect(qsizetype chip) const;
+    // Where a split bar's figure sits, over the gaps between the apps' parts.
+    static QRectF valueCapsule(const QRectF &bar, qreal textWidth);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     const PaintedTargets &targets() const { return *m_targets; }
