@@ -132,6 +132,53 @@ class tst_PostsPage : public QObject
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
+    // The cards run three across while each column has the width a card needs, then two, then one; the
+    // rows stack at the cells' height and nothing is narrower than that width unless one column is left.
+    void cardGridDropsColumnsWhenTheyGetNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        const int narrowest = velmora::posts::CardGridLayout::kNarrowestColumn;
+        QTest::newRow("wide") << 1400 << 3;
+        QTest::newRow("three just fit") << 3 * narrowest + 2 * 12 << 3;
+        QTest::newRow("a pixel short of three") << 3 * narrowest + 2 * 12 - 1 << 2;
+        QTest::newRow("two just fit") << 2 * narrowest + 12 << 2;
+        QTest::newRow("a pixel short of two") << 2 * narrowest + 12 - 1 << 1;
+        QTest::newRow("narrower than one card") << 200 << 1;
+    }
+
+    void cardGridDropsColumnsWhenTheyGetNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QWidget holder;
+        std::vector<QWidget *> cells;
+        for (int i = 0; i < 5; ++i) {
+            auto *cell = new QWidget;
+            cell->setMinimumHeight(40 + 10 * i);
+            cells.push_back(cell);
+        }
+        auto *grid = new velmora::posts::ThreeAcross(cells, 12, &holder);
+        grid->setGeometry(0, 0, width, grid->heightForWidth(width));
+        holder.show();
+        QCoreApplication::processEvents();
+
+        QSet<int> lefts;
+        for (QWidget *cell : cells)
+            lefts.insert(cell->x());
+        QCOMPARE(lefts.size(), columns);
+        QCOMPARE(grid->rowCount(), (5 + columns - 1) / columns);
+        if (columns > 1)
+            QVERIFY(cells.front()->width() >= velmora::posts::CardGridLayout::kNarrowestColumn);
+        // Reading order, row by row; every cell of a row is as tall as its tallest cell.
+        QCOMPARE(cells.at(std::size_t(columns))->y(), 40 + 10 * (columns - 1) + 12);
+        QCOMPARE(cells.front()->height(), 40 + 10 * (columns - 1));
+        int height = 0;
+        for (int start = 0; start < 5; start += columns)
+            height += 40 + 10 * std::min(4, start + columns - 1) + (start > 0 ? 12 : 0);
+        QCOMPARE(grid->heightForWidth(width), height);
+    }
+
     void withoutPostsOffersToLogOne_data()
     {
         QTest::addColumn<int>("apps");
@@ -235,14 +282,12 @@ private slots:
         QTRY_COMPARE(section.findChildren<PostCard *>().size(), 130);
         auto *grid = section.findChild<ThreeAcross *>(u"postsGrid"_s);
         QVERIFY(grid);
-        QCOMPARE(grid->rowCount(), 44);
-        // Most views first: the cards run from post 129 down, row by row.
+        const int columns = grid->grid()->columnsAt(grid->width());
+        QCOMPARE(grid->rowCount(), (130 + columns - 1) / columns);
+        // Most views first: the cards run from post 129 down, in reading order.
         QStringList order;
-        for (int row = 0; row < grid->layout()->count(); ++row) {
-            QLayout *columns = grid->layout()->itemAt(row)->widget()->layout();
-            for (int column = 0; column < columns->count(); ++column)
-                order.append(static_cast<PostCard *>(columns->itemAt(column)->widget())->data().post.id);
-        }
+        for (int cell = 0; cell < grid->layout()->count(); ++cell)
+            order.append(static_cast<PostCard *>(grid->layout()->itemAt(cell)->widget())->data().post.id);
         QCOMPARE(order.size(), 130);
         QCOMPARE(order.first(), u"p129"_s);
         QCOMPARE(order.at(48), u"p81"_s);

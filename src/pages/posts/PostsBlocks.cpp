@@ -103,109 +103,118 @@ qreal equalColumnWidth(qreal width, int columns, qreal spacing)
     return std::max(0.0, (width - (n - 1) * spacing) / n);
 }
 
-EqualColumnsLayout::EqualColumnsLayout(int columns, int spacing, QWidget *parent)
-    : ItemListLayout(parent)
-    , m_columns(std::max(1, columns))
-    , m_spacing(spacing)
+int columnsThatFit(qreal width, int most, qreal narrowest, qreal spacing)
+{
+    int columns = std::max(1, most);
+    while (columns > 1 && equalColumnWidth(width, columns, spacing) < narrowest)
+        --columns;
+    return columns;
+}
+
+CardGridLayout::CardGridLayout(int spacing, QWidget *parent) : ItemListLayout(parent), m_spacing(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-int EqualColumnsLayout::heightForWidth(int width) const
+int CardGridLayout::columnsAt(int width) const
 {
-    const int column = int(std::floor(equalColumnWidth(width, m_columns, m_spacing)));
-    int height = 0;
-    for (QLayoutItem *item : shownItems())
-        height = std::max(height, item->hasHeightForWidth() ? item->heightForWidth(column) : item->sizeHint().height());
-    return height;
+    return columnsThatFit(width, kMostColumns, kNarrowestColumn, m_spacing);
 }
 
-QSize EqualColumnsLayout::sizeHint() const
+std::vector<int> CardGridLayout::rowHeights(int width) const
+{
+    const int columns = columnsAt(width);
+    const int column = int(std::floor(equalColumnWidth(width, columns, m_spacing)));
+    std::vector<int> heights;
+    int i = 0;
+    for (QLayoutItem *item : shownItems()) {
+        if (i % columns == 0)
+            heights.push_back(0);
+        const int height = item->hasHeightForWidth() ? item->heightForWidth(column) : item->sizeHint().height();
+        heights.back() = std::max(heights.back(), height);
+        ++i;
+    }
+    return heights;
+}
+
+int CardGridLayout::heightForWidth(int width) const
+{
+    const std::vector<int> heights = rowHeights(width);
+    int total = 0;
+    for (const int height : heights)
+        total += height;
+    return heights.empty() ? 0 : total + m_spacing * int(heights.size() - 1);
+}
+
+QSize CardGridLayout::sizeHint() const
 {
     const int width = 900;
     return QSize(width, heightForWidth(width));
 }
 
-QSize EqualColumnsLayout::minimumSize() const
+QSize CardGridLayout::minimumSize() const
 {
     return QSize(0, 0);
 }
 
-void EqualColumnsLayout::setGeometry(const QRect &rect)
+void CardGridLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    const qreal column = equalColumnWidth(rect.width(), m_columns, m_spacing);
-    const int height = std::max(rect.height(), heightForWidth(rect.width()));
+    const int columns = columnsAt(rect.width());
+    const qreal column = equalColumnWidth(rect.width(), columns, m_spacing);
+    const std::vector<int> heights = rowHeights(rect.width());
+    int y = rect.y();
     int i = 0;
     for (QLayoutItem *item : shownItems()) {
-        const int x = rect.x() + int(std::round(i * (column + m_spacing)));
-        item->setGeometry(QRect(x, rect.y(), int(std::floor(column)), height));
+        const int row = i / columns;
+        const int x = rect.x() + int(std::round((i % columns) * (column + m_spacing)));
+        item->setGeometry(QRect(x, y, int(std::floor(column)), heights.at(std::size_t(row))));
         ++i;
+        if (i % columns == 0)
+            y += heights.at(std::size_t(row)) + m_spacing;
     }
 }
 
-ThreeAcross::ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent) : QWidget(parent), m_spacing(spacing)
+ThreeAcross::ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent)
+    : QWidget(parent), m_grid(new CardGridLayout(spacing, this))
 {
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(spacing);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     append(items);
+}
+
+int ThreeAcross::rowCount() const
+{
+    const int columns = m_grid->columnsAt(width());
+    return (m_grid->count() + columns - 1) / columns;
 }
 
 void ThreeAcross::append(const std::vector<QWidget *> &items)
 {
-    auto *rows = static_cast<QVBoxLayout *>(layout());
-    for (std::size_t start = 0; start < items.size(); start += 3) {
-        auto *row = new QWidget(this);
-        auto *columns = new EqualColumnsLayout(3, m_spacing, row);
-        for (std::size_t i = start; i < std::min(items.size(), start + 3); ++i) {
-            items[i]->setParent(row);
-            columns->addWidget(items[i]);
-        }
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        row->setSizePolicy(policy);
-        rows->addWidget(row);
-        ++m_rows;
+    for (QWidget *item : items) {
+        item->setParent(this);
+        m_grid->addWidget(item);
     }
 }
 
 void ThreeAcross::place(const QList<QWidget *> &items)
 {
-    auto *rows = static_cast<QVBoxLayout *>(layout());
-    const int wanted = int((items.size() + 2) / 3);
-    for (int r = 0; r < wanted; ++r) {
-        QWidget *row = r < rows->count() ? rows->itemAt(r)->widget() : nullptr;
-        if (!row) {
-            row = new QWidget(this);
-            new EqualColumnsLayout(3, m_spacing, row);
-            QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            policy.setHeightForWidth(true);
-            row->setSizePolicy(policy);
-            rows->addWidget(row);
-            // Shown now rather than on the layout's later turn, so the grid's new height is known at once.
-            row->show();
-        }
-        QLayout *columns = row->layout();
-        const QList<QWidget *> cells = items.mid(qsizetype(r) * 3, 3);
-        bool placed = columns->count() == cells.size();
-        for (int c = 0; placed && c < cells.size(); ++c)
-            placed = columns->itemAt(c)->widget() == cells.at(c);
-        if (placed)
-            continue;
-        while (QLayoutItem *item = columns->takeAt(0))
-            delete item;
-        for (QWidget *cell : cells) {
-            if (cell->parentWidget() != row) {
-                cell->setParent(row);
-                cell->show();
-            }
-            columns->addWidget(cell);
-        }
+    bool placed = m_grid->count() == items.size();
+    for (int i = 0; placed && i < items.size(); ++i)
+        placed = m_grid->itemAt(i)->widget() == items.at(i);
+    if (placed)
+        return;
+    while (QLayoutItem *item = m_grid->takeAt(0))
+        delete item;
+    for (QWidget *cell : items) {
+        if (cell->parentWidget() != this)
+            cell->setParent(this);
+        m_grid->addWidget(cell);
+        // Shown now rather than on the layout's later turn, so the grid's new height is known at once.
+        if (!cell->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            cell->show();
     }
-    while (rows->count() > wanted)
-        retireWidget(rows->itemAt(rows->count() - 1)->widget());
-    m_rows = wanted;
 }
 
 PostsChip::PostsChip(const QString &text, PostsChipKind kind, QWidget *parent) : QWidget(parent), m_text(text), m_kind(kind)

@@ -30,15 +30,26 @@ namespace velmora::posts {
 // The width of each of `columns` equal columns in `width` with `spacing` between them; never negative.
 qreal equalColumnWidth(qreal width, int columns, qreal spacing);
 
-// Cells side by side in equal columns, each offered the row's full height (the tallest cell's height at
-// the column width). No wrapping: give it at most `columns` widgets.
-class EqualColumnsLayout final : public ItemListLayout
+// The number of equal columns, at most `most`, that `width` holds with every column at least `narrowest`
+// wide and `spacing` between them; at least one.
+int columnsThatFit(qreal width, int most, qreal narrowest, qreal spacing);
+
+// Cells in reading order, up to three to a row in equal columns, rows and columns `spacing` apart. A row
+// drops a column when its columns would be narrower than a card needs to show its lines whole; each
+// cell is offered its row's full height (the tallest cell's height at the column width), and a short
+// last row keeps the cell width, aligned left.
+class CardGridLayout final : public ItemListLayout
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(EqualColumnsLayout)
+    Q_DISABLE_COPY_MOVE(CardGridLayout)
 
 public:
-    EqualColumnsLayout(int columns, int spacing, QWidget *parent = nullptr);
+    static constexpr int kMostColumns = 3;
+    static constexpr int kNarrowestColumn = 300;
+
+    CardGridLayout(int spacing, QWidget *parent = nullptr);
+    // The columns the grid shows at `width`.
+    int columnsAt(int width) const;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -47,27 +58,29 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
-    int m_columns;
+    // The height of each row at `width`.
+    std::vector<int> rowHeights(int width) const;
+
     int m_spacing;
 };
 
-// Items three to a row, rows `spacing` apart; a short last row keeps the cell width, aligned left.
+// The cards of a section in a CardGridLayout.
 class ThreeAcross final : public QWidget
 {
     Q_OBJECT
 
 public:
     ThreeAcross(const std::vector<QWidget *> &items, int spacing, QWidget *parent = nullptr);
-    int rowCount() const { return m_rows; }
-    // Adds rows below the last; the last row is filled only when `items` come in threes.
+    CardGridLayout *grid() const { return m_grid; }
+    // The rows at the present width.
+    int rowCount() const;
+    // Adds cells after the last.
     void append(const std::vector<QWidget *> &items);
-    // Lays out exactly `items`, in order, keeping the rows that are already there: a widget that is
-    // already in its place is not touched, one that moves changes rows, and rows left over go.
+    // Lays out exactly `items`, in order; a widget new to the grid is moved in and shown.
     void place(const QList<QWidget *> &items);
 
 private:
-    int m_spacing;
-    int m_rows = 0;
+    CardGridLayout *m_grid;
 };
 
 enum class PostsChipKind { trait, traitStrong, verdict, verdictClear, rank };

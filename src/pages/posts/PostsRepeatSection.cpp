@@ -320,6 +320,7 @@ public:
         , m_during(new PostsRankChip(text::dash, parent))
         , m_note(repeatLabel(QString(), 11, QFont::DemiBold, RDColor::muted, parent))
     {
+        m_shares->setObjectName(QStringLiteral("climbShares"));
         m_name->setKeepsIdealWidth(true);
         m_note->setKeepsIdealWidth(true);
         m_note->setToolTip(niche ? QStringLiteral("Searches sorted into niche and crowded so far") : QString());
