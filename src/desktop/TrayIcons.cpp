@@ -1,5 +1,7 @@
 #include "desktop/TrayIcons.h"
 
+#include "desktop/PenOutlines.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -24,12 +26,12 @@ QPixmap applicationImage(int size)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x5b, 0x4b, 0xd6));
     p.drawRoundedRect(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88), s * 0.22, s * 0.22);
-    QPen pen(Qt::white, s * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
+    // A V of two round-ended strokes: where their ends overlap is the round join.
     QPainterPath v;
-    v.moveTo(s * 0.28, s * 0.3);
-    v.lineTo(s * 0.5, s * 0.72);
-    v.lineTo(s * 0.72, s * 0.3);
+    v.setFillRule(Qt::WindingFill);
+    addRoundedLine(v, QPointF(s * 0.28, s * 0.3), QPointF(s * 0.5, s * 0.72), s * 0.11);
+    addRoundedLine(v, QPointF(s * 0.5, s * 0.72), QPointF(s * 0.72, s * 0.3), s * 0.11);
+    p.setBrush(Qt::white);
     p.drawPath(v);
     return pixmap;
 }
@@ -43,14 +45,17 @@ QPixmap syncingImage(int size)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x1f, 0x7a, 0xe0));
     p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
-    QPen pen(Qt::white, s * 0.09, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const QRectF ring(s * 0.26, s * 0.26, s * 0.48, s * 0.48);
-    p.drawArc(ring, 30 * 16, 130 * 16);
-    p.drawArc(ring, 210 * 16, 130 * 16);
-    p.setPen(Qt::NoPen);
+    // Two arcs of 130 degrees, from 30 and from 210 degrees counter-clockwise from three o'clock; the
+    // directions of 30 and 160 degrees, where y grows downwards:
+    const QPointF at30(0.8660254037844386, -0.5);
+    const QPointF at160(-0.9396926207859084, -0.3420201433256687);
+    const QPointF centre(s * 0.5, s * 0.5);
+    QPainterPath ring;
+    ring.setFillRule(Qt::WindingFill);
+    addRoundedArc(ring, centre, s * 0.24, at30, at160, s * 0.09);
+    addRoundedArc(ring, centre, s * 0.24, -at30, -at160, s * 0.09);
     p.setBrush(Qt::white);
+    p.drawPath(ring);
     QPolygonF head1 { QPointF(s * 0.66, s * 0.22), QPointF(s * 0.8, s * 0.36), QPointF(s * 0.62, s * 0.4) };
     QPolygonF head2 { QPointF(s * 0.34, s * 0.78), QPointF(s * 0.2, s * 0.64), QPointF(s * 0.38, s * 0.6) };
     p.drawPolygon(head1);
@@ -64,17 +69,17 @@ QPixmap alertImage(int size)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
-    QPainterPath triangle;
-    triangle.moveTo(s * 0.5, s * 0.06);
-    triangle.lineTo(s * 0.96, s * 0.9);
-    triangle.lineTo(s * 0.04, s * 0.9);
-    triangle.closeSubpath();
-    p.setPen(QPen(QColor(0x8a, 0x5a, 0x00), s * 0.04, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF corners[3] { QPointF(s * 0.5, s * 0.06), QPointF(s * 0.96, s * 0.9), QPointF(s * 0.04, s * 0.9) };
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8a, 0x5a, 0x00));
+    p.drawPath(roundedTriangle(corners, s * 0.04));
     p.setBrush(QColor(0xf5, 0xb0, 0x1a));
-    p.drawPath(triangle);
-    p.setPen(QPen(QColor(0x2b, 0x1d, 0x00), s * 0.1, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.5, s * 0.34), QPointF(s * 0.5, s * 0.6));
-    p.drawPoint(QPointF(s * 0.5, s * 0.76));
+    p.drawPolygon(shrunkTriangle(corners, s * 0.02));
+    QPainterPath mark;
+    addRoundedLine(mark, QPointF(s * 0.5, s * 0.34), QPointF(s * 0.5, s * 0.6), s * 0.1);
+    mark.addEllipse(QPointF(s * 0.5, s * 0.76), s * 0.05, s * 0.05);
+    p.setBrush(QColor(0x2b, 0x1d, 0x00));
+    p.drawPath(mark);
     return pixmap;
 }
 
