@@ -456,8 +456,12 @@ void Sidebar::showRing()
         return;
     }
     if (auto *tile = qobject_cast<SidebarTile *>(item)) {
-        // Around the icon, inside the line a chosen tile draws at its edge.
-        m_ringView->setTarget(tile, 8, FocusRingOn::surface, 3);
+        // Around the icon; on the chosen tile, outside the line it draws at its edge, so that the
+        // focus reads as a second ring rather than as a thicker first one.
+        if (tile->isOn())
+            m_ringView->setTarget(tile, 11, FocusRingOn::surface, -3);
+        else
+            m_ringView->setTarget(tile, 8, FocusRingOn::surface, 3);
     } else if (auto *row = qobject_cast<SidebarRow *>(item)) {
         m_ringView->setTarget(row, 7, row->isOn() ? FocusRingOn::fill : FocusRingOn::surface);
     } else if (auto *head = qobject_cast<StageHeader *>(item)) {

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "design/Palette.h"
 #include "window/Sidebar.h"
 #include "window/StageViews.h"
 
@@ -246,6 +247,41 @@ private Q_SLOTS:
         QVERIFY(!appTile->state().selected);
         QAccessibleInterface *head = QAccessible::queryAccessibleInterface(owned.findChild<StageHeader *>());
         QCOMPARE(head->role(), QAccessible::Heading);
+    }
+
+    // On the chosen tile, which already draws a line at its edge, the focus ring goes round outside
+    // that line: the band just outside the tile takes the accent only while the keyboard is on it.
+    void theChosenTilesRingIsASecondRing()
+    {
+        Sidebar owned(SidebarActions { [](AppSection) {}, [] {}, [](const QString &) {}, [] {}, [](int) {} });
+        owned.setModel(modelOf(ids("a b"), AppSection::overview));
+        owned.resize(240, 900);
+        owned.show();
+        owned.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&owned));
+        auto *tile = owned.findChild<SidebarTile *>(QStringLiteral("tile-all"));
+        QVERIFY(tile && tile->isOn());
+        const auto accentOutside = [tile] {
+            QCoreApplication::processEvents();
+            const QImage image = tile->parentWidget()->grab(tile->geometry().adjusted(-3, -3, 3, 3)).toImage();
+            const qreal ratio = image.devicePixelRatio();
+            const QColor accent = RDColor::accent.color();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool outside = x < 2 * ratio || y < 2 * ratio || x >= image.width() - 2 * ratio || y >= image.height() - 2 * ratio;
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (outside && std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green()) + std::abs(pixel.blue() - accent.blue()) < 90)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        owned.setFocus(Qt::TabFocusReason);
+        const int away = accentOutside();
+        QTest::keyClick(&owned, Qt::Key_Up);
+        QVERIFY(QAccessible::queryAccessibleInterface(tile)->state().focused);
+        QVERIFY2(accentOutside() > away + tile->width(), qPrintable(QString::number(away)));
     }
 };
 
