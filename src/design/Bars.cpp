@@ -67,8 +67,14 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     m_value = new TextLabel(value, uiFont(11.5, QFont::DemiBold), valueColour, this);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setKeepsIdealWidth(true);
-    m_value->setMinimumWidth(44);
+    keepValueWhole();
     row->addWidget(m_value, 0, Qt::AlignVCenter);
+}
+
+// A minimum width set on the label would take the place of its text's own: it gets the larger of the two.
+void MiniBarRow::keepValueWhole()
+{
+    m_value->setMinimumWidth(std::max(44, m_value->sizeHint().width()));
 }
 
 void MiniBarRow::setLeadingWidth(int width)
@@ -92,6 +98,7 @@ void MiniBarRow::setInput(const Input &input)
     m_bar->setBar(input.share, input.fill);
     m_value->setColour(input.valueColour);
     m_value->setText(input.value);
+    keepValueWhole();
 }
 
 namespace {

@@ -60,6 +60,8 @@ public:
     void setLeadingWidth(int width);
 
 private:
+    void keepValueWhole();
+
     Input m_input;
     QWidget *m_leading;
     QWidget *m_leadingArea;

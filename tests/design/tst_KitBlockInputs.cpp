@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -193,6 +194,25 @@ class tst_KitBlockInputs : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // A row squeezed below its width narrows its bar, never its figure: a figure wider than the
+    // least room a figure has stays whole, as made and as fed.
+    void aSqueezedMiniBarRowKeepsItsFigureWhole()
+    {
+        QWidget holder;
+        auto *column = new QVBoxLayout(&holder);
+        auto *row = new MiniBarRow(0.5, RDColor::accent, QStringLiteral("+34,156"), RDColor::ink, 90,
+                                   new TextLabel(QStringLiteral("Search"), uiFont(12), RDColor::ink));
+        column->addWidget(row);
+        holder.resize(150, 40);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        auto *figure = row->findChildren<TextLabel *>().constLast();
+        QCOMPARE(figure->text(), QStringLiteral("+34,156"));
+        QTRY_VERIFY(figure->width() >= figure->sizeHint().width());
+        row->setInput({ 0.5, RDColor::accent, QStringLiteral("+1,234,567"), RDColor::ink });
+        QTRY_VERIFY(figure->width() >= figure->sizeHint().width());
+    }
 
     // Fed its own input, a block makes and deletes nothing; fed another, it shows the new texts in the
     // widgets it already had and looks exactly like a block made from the new input.

@@ -1,6 +1,7 @@
 #include "pages/keywords/DeepDiveTopTenCard.h"
 
 #include "design/AppViews.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -286,8 +287,8 @@ DeepDiveTopTenCard::DeepDiveTopTenCard(QWidget *parent) : Card(16, 16, parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);
-    // The grid is the one Tab stop: its cursor scrolls the days.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setAccessibleName(QStringLiteral("Days"));
+    FocusRingOverlay::whileFocused(m_scroll, 6);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_grid = new TopTenGridView(m_scroll);
     m_scroll->setWidget(m_grid);
