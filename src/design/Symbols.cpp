@@ -3,13 +3,20 @@
 #include "design/PictureCache.h"
 #include "platform/Log.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -185,15 +192,103 @@ void drawSymbol(QPainter &painter, const QString &name, const QRectF &rect, qrea
     painter.restore();
 }
 
+namespace {
+
+// A symbol's icon, drawn at each size a view asks for. Icons made from a picture would have Qt scale
+// that picture for a button and keep the copy in its pixmap cache under the picture's own key: a page
+// made again draws its pictures again, new keys each time, so every visit left copies behind until the
+// cache was full. Drawn here, every size is one of the page's pictures, named by what it shows.
+class SymbolIconEngine final : public QIconEngine
+{
+public:
+    SymbolIconEngine(QString name, qreal pixelSize, QColor colour)
+        : m_name(std::move(name))
+        , m_pixelSize(pixelSize)
+        , m_colour(colour)
+    {
+    }
+
+    QIconEngine *clone() const override { return new SymbolIconEngine(m_name, m_pixelSize, m_colour); }
+    QString key() const override { return QStringLiteral("velmora-symbol"); }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), 2 * naturalSide()});
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override { return drawn(size, 1, mode); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap picture = drawn(rect.size() * ratio, ratio, mode);
+        const QSizeF shown = picture.deviceIndependentSize();
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - shown.width()) / 2, rect.y() + (rect.height() - shown.height()) / 2),
+                            picture);
+    }
+
+    void virtual_hook(int id, void *data) override
+    {
+        if (id == QIconEngine::ScaledPixmapHook) {
+            auto &argument = *static_cast<QIconEngine::ScaledPixmapArgument *>(data);
+            argument.pixmap = drawn(argument.size, argument.scale, argument.mode);
+            return;
+        }
+        QIconEngine::virtual_hook(id, data);
+    }
+
+private:
+    // The square the symbol is laid in, in points: a little margin around its glyph.
+    int naturalSide() const { return qCeil(m_pixelSize * 1.3); }
+
+    // The symbol filling a square of at most `devicePixels` (and at most its own square at two device
+    // pixels a point), `ratio` device pixels a point.
+    QPixmap drawn(const QSize &devicePixels, qreal ratio, QIcon::Mode mode) const
+    {
+        const int pixels = std::min({devicePixels.width(), devicePixels.height(), 2 * naturalSide()});
+        if (pixels <= 0 || ratio <= 0)
+            return {};
+        const qreal side = pixels / ratio;
+        const qreal glyph = m_pixelSize * side / naturalSide();
+        const QString key = QStringLiteral("velmora-symbol:%1:%2:%3:%4@%5:%6")
+                                .arg(m_name)
+                                .arg(m_pixelSize)
+                                .arg(quint64(m_colour.rgba64()))
+                                .arg(pixels)
+                                .arg(ratio)
+                                .arg(int(mode));
+        return cachedPicture(key, QSizeF(side, side), ratio, [&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (mode == QIcon::Normal || mode == QIcon::Active || !qApp) {
+                drawSymbol(painter, m_name, QRectF(0, 0, side, side), glyph, m_colour);
+                return;
+            }
+            // Disabled and selected looks are the style's, made from the plain picture.
+            QPixmap plain(pixels, pixels);
+            plain.setDevicePixelRatio(ratio);
+            plain.fill(Qt::transparent);
+            QPainter plainPainter(&plain);
+            plainPainter.setRenderHint(QPainter::Antialiasing);
+            drawSymbol(plainPainter, m_name, QRectF(0, 0, side, side), glyph, m_colour);
+            plainPainter.end();
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            painter.drawPixmap(QPointF(0, 0), QApplication::style()->generatedIconPixmap(mode, plain, &option));
+        });
+    }
+
+    QString m_name;
+    qreal m_pixelSize;
+    QColor m_colour;
+};
+
+} // namespace
+
 QIcon symbolIcon(const QString &name, qreal pixelSize, const QColor &colour)
 {
-    // A page makes the same few icons for every row that has a button: each is drawn once.
-    const int side = qCeil(pixelSize * 1.3);
-    const QString key = QStringLiteral("velmora-symbol:%1:%2:%3").arg(name).arg(pixelSize).arg(quint64(colour.rgba64()));
-    return QIcon(cachedPicture(key, QSizeF(side, side), 2, [&](QPainter &painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawSymbol(painter, name, QRectF(0, 0, side, side), pixelSize, colour);
-    }));
+    // A page makes the same few icons for every row that has a button: each size is drawn once.
+    return QIcon(new SymbolIconEngine(name, pixelSize, colour));
 }
 
 } // namespace velmora

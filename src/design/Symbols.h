@@ -26,7 +26,7 @@ QFont symbolFont(qreal pixelSize);
 // Draws the symbol centred in rect at the given pixel size. An unmapped name draws a neutral dot and
 // is logged once per name.
 void drawSymbol(QPainter &painter, const QString &name, const QRectF &rect, qreal pixelSize, const QColor &colour);
-// The symbol as a button or menu icon, drawn at twice the resolution for sharp scaling.
+// The symbol as a button or menu icon, drawn afresh at each size it is shown (up to twice its own).
 QIcon symbolIcon(const QString &name, qreal pixelSize, const QColor &colour);
 
 } // namespace velmora

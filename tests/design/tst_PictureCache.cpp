@@ -1,6 +1,8 @@
 #include "design/PictureCache.h"
+#include "design/Symbols.h"
 #include "support/TestMain.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
@@ -95,6 +97,43 @@ private slots:
         const QImage image = tst_picturecache::drawn(old, painted);
         QCOMPARE(painted, 3);
         QCOMPARE(image.pixelColor(5, 5), old.fill);
+    }
+
+    // A page that shows a symbol's icon at a button's size, made and retired again and again, leaves
+    // Qt's pixmap cache as one visit left it: nothing of a retired page's icons stays behind to push
+    // out what other pictures the cache holds.
+    void symbolIconsLeaveWithTheirRetiredPage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QIcon::Mode>("mode");
+        QTest::newRow("smaller than its own") << QSize(16, 16) << 1.0 << QIcon::Normal;
+        QTest::newRow("larger than its own") << QSize(40, 40) << 1.0 << QIcon::Normal;
+        QTest::newRow("two device pixels a point") << QSize(16, 16) << 2.0 << QIcon::Normal;
+        QTest::newRow("disabled") << QSize(16, 16) << 1.0 << QIcon::Disabled;
+    }
+
+    void symbolIconsLeaveWithTheirRetiredPage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QFETCH(QIcon::Mode, mode);
+        const int limit = QPixmapCache::cacheLimit();
+        QPixmapCache::setCacheLimit(64);
+        QPixmap other(32, 32);
+        other.fill(Qt::green);
+        QPixmapCache::insert(QStringLiteral("another picture"), other);
+        for (int visit = 0; visit < 100; ++visit) {
+            auto *page = new QObject;
+            const QPixmap shown = symbolIcon(QStringLiteral("eye"), 13, Qt::red).pixmap(size, ratio, mode);
+            QVERIFY(!shown.isNull());
+            QVERIFY(shown.width() <= size.width() * ratio);
+            dropPicturesWith(page);
+            delete page;
+        }
+        const bool otherKept = QPixmapCache::find(QStringLiteral("another picture"), nullptr);
+        QPixmapCache::setCacheLimit(limit);
+        QVERIFY(otherKept);
     }
 };
 
