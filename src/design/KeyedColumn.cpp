@@ -40,6 +40,69 @@ qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QW
     return -1;
 }
 
+
+// How many widgets that orderTabStops may move `widget` and what it holds are (none for no widget), or -1
+// when a window is among them (a window keeps a focus chain of its own).
+qsizetype movableWithin(const QWidget *widget)
+{
+    if (!widget)
+        return 0;
+    if (widget->isWindow())
+        return -1;
+    qsizetype count = movable(widget) ? 1 : 0;
+    for (const QWidget *inner : widget->findChildren<QWidget *>()) {
+        if (inner->isWindow())
+            return -1;
+        count += movable(inner) ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether the chain runs already as orderTabStops puts it, told from the widgets themselves rather than
+// by a walk round the whole window's chain, which most calls, made after a render that moved nothing,
+// would pay for nothing: the first widget and then every movable one inside the list, in the list's
+// order, and right before them the last movable one `after` holds (or `after` itself when it holds
+// them). False when it cannot tell; the walk then decides.
+bool placedAlready(const QList<QWidget *> &ordered, const QHash<const QWidget *, qsizetype> &indexOf, QWidget *after, bool holds)
+{
+    if (indexOf.size() != ordered.size())
+        return false;
+    qsizetype count = 0;
+    for (const QWidget *widget : ordered) {
+        const qsizetype inside = movableWithin(widget);
+        if (inside < 0 || (widget && after && !holds && (widget == after || widget->isAncestorOf(after) || after->isAncestorOf(widget))))
+            return false;
+        count += inside;
+    }
+    if (count == 0)
+        return true;
+    QWidget *first = ordered.first();
+    if (!movable(first))
+        return false;
+    qsizetype index = 0;
+    const QWidget *at = first;
+    for (qsizetype i = 0; i < count; ++i, at = at->nextInFocusChain()) {
+        if (!at || !movable(at))
+            return false;
+        const qsizetype holder = holderIndex(indexOf, at);
+        if (holder < index)
+            return false;
+        index = holder;
+    }
+    if (!after)
+        return true;
+    if (holds)
+        return !movable(after) || after->nextInFocusChain() == first;
+    const qsizetype before = movableWithin(after);
+    if (before < 0)
+        return false;
+    at = first->previousInFocusChain();
+    for (qsizetype i = 0; i < before; ++i, at = at->previousInFocusChain()) {
+        if (!at || at->isWindow() || !movable(at) || (at != after && !after->isAncestorOf(at)))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
@@ -57,6 +120,8 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     QWidget *window = ordered.first()->window();
     // A widget that holds them has them right after itself.
     const bool holds = after && after->isAncestorOf(ordered.first());
+    if (placedAlready(ordered, indexOf, after, holds))
+        return;
     QList<std::pair<qsizetype, QWidget *>> placed;
     QWidget *last = holds && movable(after) ? after : nullptr;
     QWidget *at = window;
