@@ -30,14 +30,33 @@ bool movable(const QWidget *widget)
     return widget->focusPolicy() != Qt::NoFocus || !widget->focusProxy();
 }
 
-// The index in `ordered` of the widget that is or holds `widget`, else -1.
-qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QWidget *widget)
+// The index in `ordered` of the widget that is or holds `widget`, else -1. `shared` is the parent all of
+// them have, when they have one: then only the widget's ancestor right under it can be one of them.
+qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QWidget *widget, const QWidget *shared = nullptr)
 {
+    if (shared) {
+        for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+            if (at->parentWidget() == shared)
+                return indexOf.value(at, -1);
+        }
+        return -1;
+    }
     for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
         if (const auto found = indexOf.constFind(at); found != indexOf.cend())
             return *found;
     }
     return -1;
+}
+
+// The parent every one of `ordered` has, if they share one.
+const QWidget *sharedParent(const QList<QWidget *> &ordered)
+{
+    const QWidget *parent = ordered.first()->parentWidget();
+    for (const QWidget *widget : ordered) {
+        if (!widget || widget->parentWidget() != parent)
+            return nullptr;
+    }
+    return parent;
 }
 
 
@@ -50,10 +69,13 @@ qsizetype movableWithin(const QWidget *widget)
     if (widget->isWindow())
         return -1;
     qsizetype count = movable(widget) ? 1 : 0;
-    for (const QWidget *inner : widget->findChildren<QWidget *>()) {
-        if (inner->isWindow())
+    for (const QObject *child : widget->children()) {
+        if (!child->isWidgetType())
+            continue;
+        const qsizetype inner = movableWithin(static_cast<const QWidget *>(child));
+        if (inner < 0)
             return -1;
-        count += movable(inner) ? 1 : 0;
+        count += inner;
     }
     return count;
 }
@@ -84,7 +106,8 @@ bool placedAlready(const QList<QWidget *> &ordered, const QHash<const QWidget *,
     for (qsizetype i = 0; i < count; ++i, at = at->nextInFocusChain()) {
         if (!at || !movable(at))
             return false;
-        const qsizetype holder = holderIndex(indexOf, at);
+        const QWidget *current = ordered.at(index);
+        const qsizetype holder = at == current || current->isAncestorOf(at) ? index : holderIndex(indexOf, at);
         if (holder < index)
             return false;
         index = holder;
@@ -118,6 +141,7 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     // came) keeps the place it has in the chain, and that place is where it was made, often after what
     // lies below it. One walk round the window's focus chain, from the window, finds them in Tab order.
     QWidget *window = ordered.first()->window();
+    const QWidget *shared = sharedParent(ordered);
     // A widget that holds them has them right after itself.
     const bool holds = after && after->isAncestorOf(ordered.first());
     if (placedAlready(ordered, indexOf, after, holds))
@@ -126,7 +150,7 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     QWidget *last = holds && movable(after) ? after : nullptr;
     QWidget *at = window;
     do {
-        if (const qsizetype index = holderIndex(indexOf, at); index >= 0)
+        if (const qsizetype index = holderIndex(indexOf, at, shared); index >= 0)
             placed.append({ index, at });
         else if (after && !holds && (at == after || after->isAncestorOf(at)) && movable(at))
             last = at;
