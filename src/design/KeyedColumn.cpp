@@ -30,9 +30,17 @@ bool movable(const QWidget *widget)
     return widget->focusPolicy() != Qt::NoFocus || !widget->focusProxy();
 }
 
-// The index in `ordered` of the widget that is or holds `widget`, else -1.
-qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QWidget *widget)
+// The index in `ordered` of the widget that is or holds `widget`, else -1. `shared` is the parent all of
+// them have, when they have one: then only the widget's ancestor right under it can be one of them.
+qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QWidget *widget, const QWidget *shared = nullptr)
 {
+    if (shared) {
+        for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+            if (at->parentWidget() == shared)
+                return indexOf.value(at, -1);
+        }
+        return -1;
+    }
     for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
         if (const auto found = indexOf.constFind(at); found != indexOf.cend())
             return *found;
@@ -40,6 +48,84 @@ qsizetype holderIndex(const QHash<const QWidget *, qsizetype> &indexOf, const QW
     return -1;
 }
 
+// The parent every one of `ordered` has, if they share one.
+const QWidget *sharedParent(const QList<QWidget *> &ordered)
+{
+    const QWidget *parent = ordered.first()->parentWidget();
+    for (const QWidget *widget : ordered) {
+        if (!widget || widget->parentWidget() != parent)
+            return nullptr;
+    }
+    return parent;
+}
+
+
+// How many widgets that orderTabStops may move `widget` and what it holds are (none for no widget), or -1
+// when a window is among them (a window keeps a focus chain of its own).
+qsizetype movableWithin(const QWidget *widget)
+{
+    if (!widget)
+        return 0;
+    if (widget->isWindow())
+        return -1;
+    qsizetype count = movable(widget) ? 1 : 0;
+    for (const QObject *child : widget->children()) {
+        if (!child->isWidgetType())
+            continue;
+        const qsizetype inner = movableWithin(static_cast<const QWidget *>(child));
+        if (inner < 0)
+            return -1;
+        count += inner;
+    }
+    return count;
+}
+
+// Whether the chain runs already as orderTabStops puts it, told from the widgets themselves rather than
+// by a walk round the whole window's chain, which most calls, made after a render that moved nothing,
+// would pay for nothing: the first widget and then every movable one inside the list, in the list's
+// order, and right before them the last movable one `after` holds (or `after` itself when it holds
+// them). False when it cannot tell; the walk then decides.
+bool placedAlready(const QList<QWidget *> &ordered, const QHash<const QWidget *, qsizetype> &indexOf, QWidget *after, bool holds)
+{
+    if (indexOf.size() != ordered.size())
+        return false;
+    qsizetype count = 0;
+    for (const QWidget *widget : ordered) {
+        const qsizetype inside = movableWithin(widget);
+        if (inside < 0 || (widget && after && !holds && (widget == after || widget->isAncestorOf(after) || after->isAncestorOf(widget))))
+            return false;
+        count += inside;
+    }
+    if (count == 0)
+        return true;
+    QWidget *first = ordered.first();
+    if (!movable(first))
+        return false;
+    qsizetype index = 0;
+    const QWidget *at = first;
+    for (qsizetype i = 0; i < count; ++i, at = at->nextInFocusChain()) {
+        if (!at || !movable(at))
+            return false;
+        const QWidget *current = ordered.at(index);
+        const qsizetype holder = at == current || current->isAncestorOf(at) ? index : holderIndex(indexOf, at);
+        if (holder < index)
+            return false;
+        index = holder;
+    }
+    if (!after)
+        return true;
+    if (holds)
+        return !movable(after) || after->nextInFocusChain() == first;
+    const qsizetype before = movableWithin(after);
+    if (before < 0)
+        return false;
+    at = first->previousInFocusChain();
+    for (qsizetype i = 0; i < before; ++i, at = at->previousInFocusChain()) {
+        if (!at || at->isWindow() || !movable(at) || (at != after && !after->isAncestorOf(at)))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
@@ -55,13 +141,16 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     // came) keeps the place it has in the chain, and that place is where it was made, often after what
     // lies below it. One walk round the window's focus chain, from the window, finds them in Tab order.
     QWidget *window = ordered.first()->window();
+    const QWidget *shared = sharedParent(ordered);
     // A widget that holds them has them right after itself.
     const bool holds = after && after->isAncestorOf(ordered.first());
+    if (placedAlready(ordered, indexOf, after, holds))
+        return;
     QList<std::pair<qsizetype, QWidget *>> placed;
     QWidget *last = holds && movable(after) ? after : nullptr;
     QWidget *at = window;
     do {
-        if (const qsizetype index = holderIndex(indexOf, at); index >= 0)
+        if (const qsizetype index = holderIndex(indexOf, at, shared); index >= 0)
             placed.append({ index, at });
         else if (after && !holds && (at == after || after->isAncestorOf(at)) && movable(at))
             last = at;

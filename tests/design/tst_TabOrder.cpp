@@ -159,6 +159,32 @@ private slots:
         QVERIFY(column.chainIsWhole());
     }
 
+    // Chains that already run in order from the first block on, nearly: what is out of place still moves,
+    // and what is in place stays. All take the focus; the list is "a b", after "title" where one is made.
+    void nearlyOrderedChainsAreOrderedWhole_data()
+    {
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("in order") << namesOf("a a.1 b b.1") << namesOf("a a.1 b b.1");
+        QTest::newRow("in order after the widget before them") << namesOf("title title.edit a b") << namesOf("title title.edit a b");
+        QTest::newRow("a block's part made after the next block") << namesOf("a b a.1") << namesOf("a a.1 b");
+        QTest::newRow("a part of the widget before them made after them")
+            << namesOf("title a b title.edit") << namesOf("title title.edit a b");
+        QTest::newRow("another's widget after the first block") << namesOf("a x b") << namesOf("a b x");
+    }
+    void nearlyOrderedChainsAreOrderedWhole()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, expected);
+        Column column;
+        for (const QString &name : made)
+            column.make(name);
+        column.takeFocus(made);
+        orderTabStops(column.widgets(namesOf("a b")), column.byName.value(QStringLiteral("title")));
+        QCOMPARE(column.tabOrder(), expected);
+        QVERIFY(column.chainIsWhole());
+    }
+
     // The blocks come after every widget of the one given as before them, also one that takes the focus
     // only later.
     void blocksComeAfterTheWidgetBeforeThem()

@@ -87,13 +87,14 @@ PeriodChartPlot::PeriodChartPlot(PeriodChartModel model, QWidget *parent)
 {
     setFixedHeight(int(kPeriodPlotHeight));
     setMinimumWidth(160);
-    refreshTargets();
+    // The bars' nodes come with the first resize, which every widget gets before it is first shown.
 }
 
 void PeriodChartPlot::setModel(PeriodChartModel model)
 {
     m_model = std::move(model);
-    refreshTargets();
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        refreshTargets();
     update();
 }
 
