@@ -1,6 +1,8 @@
 #include "AccessCensus.h"
 #include "DemoWindow.h"
 #include "design/Popups.h"
+#include "pages/ABTestFixture.h"
+#include "pages/abtests/ABZoomView.h"
 #include "pages/competitors/AddAppSheet.h"
 #include "pages/competitors/AppSettingsSheet.h"
 #include "pages/competitors/CountryPicker.h"
@@ -194,6 +196,19 @@ QList<Surface> surfaces()
             return target.menu.contains(remove) ? remove : QString();
         },
         [](Page *page) -> QWidget * { return page->findChild<QMessageBox *>(QStringLiteral("removeSearchDialog")); }));
+    // The demo account runs no A/B test, so the screenshots viewer shows one of the fixture's over the window.
+    all.append({
+        QStringLiteral("an A/B test's screenshots"),
+        [](DemoWindow &demo) -> QWidget * {
+            const abtests::CardInput card = runningTestCard(QDateTime::currentDateTimeUtc());
+            auto *viewer = new abtests::ABZoomView(card.test, 0, std::nullopt, nullptr, demo.view.get());
+            viewer->setAttribute(Qt::WA_DeleteOnClose);
+            viewer->resize(std::min(1100, demo.view->width()), std::min(860, demo.view->height()));
+            viewer->open();
+            return viewer;
+        },
+        closeWindow,
+    });
     all.append({
         QStringLiteral("a search's deep dive"),
         [](DemoWindow &demo) -> QWidget * {

@@ -18,6 +18,7 @@
 #include "support/TestStore.h"
 #include "support/ThrowawayKey.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
@@ -27,6 +28,7 @@
 #include <QPromise>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cmath>
@@ -484,6 +486,24 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Left);
         QCOMPARE(view.position(), 4);
         QVERIFY(texts(&view).contains(QStringLiteral("No screenshot here")));
+
+        // Tab reaches the round buttons; Space presses the one it is on, and the arrows still step.
+        QToolButton *previous = nullptr;
+        for (QToolButton *button : view.findChildren<QToolButton *>()) {
+            if (button->accessibleName() == QStringLiteral("Previous screenshot"))
+                previous = button;
+        }
+        QVERIFY(previous);
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        previous->setFocus(Qt::TabFocusReason);
+        QVERIFY(previous->hasFocus());
+        QTest::keyClick(previous, Qt::Key_Space);
+        QCOMPARE(view.position(), 3);
+        QTest::keyClick(previous, Qt::Key_Right);
+        QCOMPARE(view.position(), 4);
+        QVERIFY(previous->hasFocus());
+
         QTest::keyClick(&view, Qt::Key_Escape);
         QVERIFY(!view.isVisible());
     }

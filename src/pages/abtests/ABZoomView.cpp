@@ -1,5 +1,6 @@
 #include "pages/abtests/ABZoomView.h"
 
+#include "design/FocusRing.h"
 #include "design/LinkPointer.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr double kShotWidth = 320;
 
-// A round symbol button on the track colour.
+// A round symbol button on the track colour, named by its tooltip. Tab reaches it; the arrows keep
+// stepping through the screenshots while it has the focus.
 class RoundButton final : public QToolButton
 {
 public:
@@ -33,11 +35,22 @@ public:
     {
         setFixedSize(30, 30);
         setToolTip(tip);
+        setAccessibleName(tip);
         linkPointer(this);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        auto *viewer = qobject_cast<ABZoomView *>(window());
+        if (viewer && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            viewer->step(event->key() == Qt::Key_Left ? -1 : 1);
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -47,6 +60,10 @@ protected:
         painter.setBrush(RDColor::track.color());
         painter.drawEllipse(QRectF(rect()));
         drawSymbol(painter, m_symbol, QRectF(rect()), 13, m_colour.color());
+        if (showsFocusRing(this)) {
+            painter.setOpacity(1.0);
+            paintFocusRing(painter, QRectF(rect()), height() / 2.0);
+        }
     }
 
 private:
