@@ -1,5 +1,7 @@
 #include "design/CacheBudgets.h"
 
+#include "design/PaletteSharingStyle.h"
+
 #include <QPixmapCache>
 
 namespace velmora {
@@ -7,6 +9,8 @@ namespace velmora {
 void installCacheBudgets()
 {
     QPixmapCache::setCacheLimit(int(cacheBudget::kPictures / 1024));
+    // The style's cached frames otherwise fill the budget with copies made for each widget (PaletteSharingStyle.h).
+    installPaletteSharingStyle();
 }
 
 } // namespace velmora

@@ -33,7 +33,8 @@ inline qsizetype textBytes(const QString &text)
 
 } // namespace cacheBudget
 
-// Gives Qt's pixmap cache its budget; call once after the application object exists.
+// Gives Qt's pixmap cache its budget and has the style share its cached frames among widgets of the same
+// colours; call once after the application object exists, before the first window.
 void installCacheBudgets();
 
 } // namespace velmora

@@ -1,3 +1,4 @@
+#include "design/CacheBudgets.h"
 #include "design/Card.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
@@ -110,7 +111,12 @@ class TestAppearanceSwitch : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installDesignFonts(); }
+    void initTestCase()
+    {
+        installDesignFonts();
+        // The style's frames shared by colour, as the application draws them.
+        installCacheBudgets();
+    }
     void cleanup() { useAppearance(false); }
 
     void switchRestylesOpenWindowsInPlace_data()
