@@ -92,7 +92,8 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
     m_gridToolTip = toolTip;
     setFixedSize(m_layout.size.toSize());
     // Every day has a cell at each position, blank where the day has no app there. Ninety days of ten
-    // cells make a thousand keys: they are joined from numbers rather than formatted by QString::arg.
+    // cells make a thousand keys: each is made once, joined from numbers rather than formatted by
+    // QString::arg.
     std::vector<PaintedTarget> targets;
     const int rows = int(m_layout.rowLabels.size());
     targets.reserve(std::size_t(m_layout.headers.size()) * std::size_t(rows + 1));
@@ -109,7 +110,6 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
         targets.push_back(std::move(day));
         for (int r = 0; r < rows; ++r) {
             PaintedTarget blank;
-            blank.key = QStringLiteral("blank/") + QString::number(c) + QLatin1Char('/') + QString::number(r);
             blank.rect = QRectF(header.rect.x(), m_layout.rowLabels.at(r).y(), toptenbyday::cellSide, toptenbyday::cellSide).toAlignedRect();
             blank.role = QAccessible::Cell;
             blank.pressable = false;
@@ -131,6 +131,14 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
         target.toolTip = plainToolTip(cell.toolTip);
         target.pressable = !cell.own;
         target.selected = cell.onChart;
+    }
+    // The positions no app took are keyed blank; most are taken, so their keys are made only now.
+    for (qsizetype c = 0; c < m_layout.headers.size(); ++c) {
+        for (int r = 0; r < rows; ++r) {
+            PaintedTarget &target = targets[std::size_t(c) * std::size_t(rows + 1) + 1 + std::size_t(r)];
+            if (target.key.isEmpty())
+                target.key = QStringLiteral("blank/") + QString::number(c) + QLatin1Char('/') + QString::number(r);
+        }
     }
     m_targets->setTargets(std::move(targets));
     update();
