@@ -80,6 +80,66 @@ qsizetype movableWithin(const QWidget *widget)
     return count;
 }
 
+// How many widgets of its window's focus chain `widget` and what it holds are: windows inside keep a
+// chain of their own.
+qsizetype chainedWithin(const QWidget *widget)
+{
+    qsizetype count = 1;
+    for (const QObject *child : widget->children()) {
+        if (child->isWidgetType() && !static_cast<const QWidget *>(child)->isWindow())
+            count += chainedWithin(static_cast<const QWidget *>(child));
+    }
+    return count;
+}
+
+// The closest widget that is or holds every one of `ordered` and `after`, or null when only their window
+// does.
+QWidget *commonHolder(const QList<QWidget *> &ordered, const QWidget *after)
+{
+    QWidget *holder = ordered.first();
+    const auto widen = [&holder](const QWidget *widget) {
+        while (holder && !holder->isWindow() && holder != widget && !holder->isAncestorOf(widget))
+            holder = holder->parentWidget();
+    };
+    for (const QWidget *widget : ordered) {
+        if (!widget)
+            return nullptr;
+        widen(widget);
+    }
+    if (after)
+        widen(after);
+    return holder && !holder->isWindow() ? holder : nullptr;
+}
+
+// The widgets of the window's focus chain in its order from the window, only those `scope` is or holds
+// when one is given. Most often they all follow it before the chain comes back to the window (a block
+// and what is made in it join the chain at its end), and the walk ends with the last of them instead
+// of going round the whole window, which on a page of many blocks made each placing as dear as all
+// the blocks together; else the walk goes round from the window.
+QList<QWidget *> chainFrom(QWidget *window, QWidget *scope)
+{
+    QList<QWidget *> chain;
+    if (scope) {
+        const qsizetype members = chainedWithin(scope);
+        chain.reserve(members);
+        QWidget *at = scope;
+        do {
+            if (at == scope || scope->isAncestorOf(at))
+                chain.append(at);
+            at = at->nextInFocusChain();
+        } while (at && at != window && at != scope && chain.size() < members);
+        if (chain.size() == members)
+            return chain;
+        chain.clear();
+    }
+    QWidget *at = window;
+    do {
+        chain.append(at);
+        at = at->nextInFocusChain();
+    } while (at && at != window);
+    return chain;
+}
+
 // Whether the chain runs already as orderTabStops puts it, told from the widgets themselves rather than
 // by a walk round the whole window's chain, which most calls, made after a render that moved nothing,
 // would pay for nothing: the first widget and then every movable one inside the list, in the list's
@@ -139,7 +199,7 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
     // Every widget inside them is put in its place, not only today's stops: a widget that takes the focus
     // later (a painted host gets its controls at its first layout, a block shows a button once its data
     // came) keeps the place it has in the chain, and that place is where it was made, often after what
-    // lies below it. One walk round the window's focus chain, from the window, finds them in Tab order.
+    // lies below it. One walk along the window's focus chain finds them in Tab order.
     QWidget *window = ordered.first()->window();
     const QWidget *shared = sharedParent(ordered);
     // A widget that holds them has them right after itself.
@@ -148,14 +208,13 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after)
         return;
     QList<std::pair<qsizetype, QWidget *>> placed;
     QWidget *last = holds && movable(after) ? after : nullptr;
-    QWidget *at = window;
-    do {
+    // Only the widgets inside what holds them all and `after` can be placed or come before them.
+    for (QWidget *at : chainFrom(window, commonHolder(ordered, after))) {
         if (const qsizetype index = holderIndex(indexOf, at, shared); index >= 0)
             placed.append({ index, at });
-        else if (after && !holds && (at == after || after->isAncestorOf(at)) && movable(at))
+        else if (after && !holds && movable(at) && (at == after || after->isAncestorOf(at)))
             last = at;
-        at = at->nextInFocusChain();
-    } while (at && at != window);
+    }
     std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<QWidget *> sequence;
     sequence.reserve(placed.size() + 1);

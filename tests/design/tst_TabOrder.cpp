@@ -185,6 +185,40 @@ private slots:
         QVERIFY(column.chainIsWhole());
     }
 
+    // Blocks inside a widget of the window ("h"), among widgets of others: their stops follow the list as
+    // they do right under the window, also where a widget moved into a block from elsewhere in the window
+    // lies before the widget that holds them all. All take the focus; "x>y" moves x into y once made.
+    void blocksInsideAHolderFollowTheList_data()
+    {
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("moved");
+        QTest::addColumn<QStringList>("ordered");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("made backwards") << namesOf("h h.c h.b h.a x") << QStringList() << namesOf("h.a h.b h.c")
+                                        << namesOf("h h.a h.b h.c x");
+        QTest::newRow("another's widget between them") << namesOf("h h.b x h.a") << QStringList() << namesOf("h.a h.b")
+                                                       << namesOf("h x h.a h.b");
+        QTest::newRow("a block's widget from before the holder")
+            << namesOf("p h h.b h.a") << namesOf("p>h.b") << namesOf("h.a h.b") << namesOf("h h.a p h.b");
+    }
+
+    void blocksInsideAHolderFollowTheList()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, moved);
+        QFETCH(QStringList, ordered);
+        QFETCH(QStringList, expected);
+        Column column;
+        for (const QString &name : made)
+            column.make(name);
+        for (const QString &move : moved)
+            column.byName.value(move.section(u'>', 0, 0))->setParent(column.byName.value(move.section(u'>', 1)));
+        column.takeFocus(made);
+        orderTabStops(column.widgets(ordered));
+        QCOMPARE(column.tabOrder(), expected);
+        QVERIFY(column.chainIsWhole());
+    }
+
     // The blocks come after every widget of the one given as before them, also one that takes the focus
     // only later.
     void blocksComeAfterTheWidgetBeforeThem()

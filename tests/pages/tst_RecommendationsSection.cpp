@@ -3,6 +3,7 @@
 #include "design/ChunkedColumn.h"
 #include "design/DataSourcesFooter.h"
 #include "design/InsightCard.h"
+#include "design/MarkupLabel.h"
 #include "design/SelectableText.h"
 #include "design/TextLabel.h"
 #include "pages/PageRegistry.h"
@@ -29,7 +30,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -745,7 +745,7 @@ private slots:
         QTRY_COMPARE(card->width(), 240);
         QVERIFY(card->heightForWidth(240) > card->sizeHint().height());
         QCOMPARE(card->height(), card->heightForWidth(240));
-        for (const QLabel *label : card->findChildren<QLabel *>()) {
+        for (const MarkupLabel *label : card->findChildren<MarkupLabel *>()) {
             if (label->hasHeightForWidth())
                 QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
         }

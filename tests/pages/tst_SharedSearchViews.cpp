@@ -1,10 +1,10 @@
+#include "design/MarkupLabel.h"
 #include "pages/shared/DemandBars.h"
 #include "pages/shared/QuotedTermText.h"
 #include "pages/shared/RankChip.h"
 #include "pages/shared/search/DemandDots.h"
 #include "support/TestMain.h"
 
-#include <QLabel>
 #include <QTest>
 
 using namespace velmora;
@@ -121,8 +121,8 @@ private slots:
     void quotedTextIsEscaped()
     {
         // Markup in the sentence, inside or outside a term, is shown as typed.
-        std::unique_ptr<QLabel> label(quotedTermText(QStringLiteral("<i>x</i> “<b>y</b>” “open <u>"), 13));
-        const QString html = label->text();
+        std::unique_ptr<MarkupLabel> label(quotedTermText(QStringLiteral("<i>x</i> “<b>y</b>” “open <u>"), 13));
+        const QString html = label->markup();
         QVERIFY(!html.contains(QStringLiteral("<i>")));
         QVERIFY(!html.contains(QStringLiteral("<b>")));
         QVERIFY(!html.contains(QStringLiteral("<u>")));

@@ -40,7 +40,6 @@
 #include "store/MainStore.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -122,9 +121,7 @@ QWidget *overviewLinesWithLink(QWidget *line1, const std::optional<QString> &lin
 
 QWidget *termSentence(const QList<TermText::Part> &parts, double size, int weight)
 {
-    QLabel *label = TermText::attributed(parts, false, size, weight);
-    label->setWordWrap(true);
-    return label;
+    return TermText::painted(parts, false, size, weight);
 }
 
 } // namespace

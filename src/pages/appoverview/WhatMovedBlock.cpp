@@ -10,7 +10,6 @@
 #include "pages/shared/ranks/RankMovesChart.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -57,8 +56,7 @@ QWidget *whyRows(const AppMovesInput &input)
         auto *tag = new TextLabel(label, uiFont(11, QFont::Bold, 0.8), RDColor::muted);
         tag->setKeepsIdealWidth(true);
         row->addWidget(tag, 0, Qt::AlignTop);
-        QLabel *sentence = TermText::attributed(termParts(sentences.join(QLatin1Char(' ')), searches, moves), false, 13, QFont::Normal);
-        sentence->setWordWrap(true);
+        MarkupLabel *sentence = TermText::painted(termParts(sentences.join(QLatin1Char(' ')), searches, moves), false, 13, QFont::Normal);
         row->addWidget(sentence, 1);
         layout->addLayout(row);
     }

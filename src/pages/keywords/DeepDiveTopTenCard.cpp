@@ -91,14 +91,16 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
     m_layout = std::move(layout);
     m_gridToolTip = toolTip;
     setFixedSize(m_layout.size.toSize());
-    // Every day has a cell at each position, blank where the day has no app there.
+    // Every day has a cell at each position, blank where the day has no app there. Ninety days of ten
+    // cells make a thousand keys: each is made once, joined from numbers rather than formatted by
+    // QString::arg.
     std::vector<PaintedTarget> targets;
     const int rows = int(m_layout.rowLabels.size());
     targets.reserve(std::size_t(m_layout.headers.size()) * std::size_t(rows + 1));
     for (qsizetype c = 0; c < m_layout.headers.size(); ++c) {
         const toptenbyday::Header &header = m_layout.headers.at(c);
         PaintedTarget day;
-        day.key = QStringLiteral("day/%1").arg(c);
+        day.key = QStringLiteral("day/") + QString::number(c);
         day.rect = header.rect.toAlignedRect();
         day.name = header.text;
         day.toolTip = header.toolTip ? plainToolTip(*header.toolTip) : QString();
@@ -108,7 +110,6 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
         targets.push_back(std::move(day));
         for (int r = 0; r < rows; ++r) {
             PaintedTarget blank;
-            blank.key = QStringLiteral("blank/%1/%2").arg(c).arg(r);
             blank.rect = QRectF(header.rect.x(), m_layout.rowLabels.at(r).y(), toptenbyday::cellSide, toptenbyday::cellSide).toAlignedRect();
             blank.role = QAccessible::Cell;
             blank.pressable = false;
@@ -125,11 +126,19 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
             continue;
         }
         // The key names the day and the app, so the cursor stays on the app when others go on the chart.
-        target.key = QStringLiteral("app/%1/%2").arg(cell.column).arg(cell.appStoreId);
+        target.key = QStringLiteral("app/") + QString::number(cell.column) + QLatin1Char('/') + QString::number(cell.appStoreId);
         target.name = cell.name;
         target.toolTip = plainToolTip(cell.toolTip);
         target.pressable = !cell.own;
         target.selected = cell.onChart;
+    }
+    // The positions no app took are keyed blank; most are taken, so their keys are made only now.
+    for (qsizetype c = 0; c < m_layout.headers.size(); ++c) {
+        for (int r = 0; r < rows; ++r) {
+            PaintedTarget &target = targets[std::size_t(c) * std::size_t(rows + 1) + 1 + std::size_t(r)];
+            if (target.key.isEmpty())
+                target.key = QStringLiteral("blank/") + QString::number(c) + QLatin1Char('/') + QString::number(r);
+        }
     }
     m_targets->setTargets(std::move(targets));
     update();

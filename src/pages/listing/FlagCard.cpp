@@ -13,7 +13,6 @@
 #include "pages/shared/RankChip.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace velmora::listing {
@@ -43,7 +42,7 @@ QWidget *flagTop(const QString &field, const QString &phrase, const QString &mes
         fix->setObjectName(QStringLiteral("flagFix"));
         auto *fixRow = bareRow(fix, 6);
         fixRow->addWidget(new SymbolGlyph(QStringLiteral("arrow.right"), 10, RDColor::accent, fix));
-        QLabel *text = quotedTermText(*fixText, 13, fix);
+        MarkupLabel *text = quotedTermText(*fixText, 13, fix);
         setWidgetColour(text, QPalette::WindowText, RDColor::accent);
         fixRow->addWidget(text, 1);
         column->addWidget(fix);

@@ -16,7 +16,6 @@
 #include "pages/shared/search/DemandDots.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace velmora::listing {
@@ -210,7 +209,7 @@ void VariantCard::setInput(const WordingPayload::VariantGroup &group)
     m_advice->setInput(advice.value_or(QString()), [](const QString &sentence, QWidget *parent) -> QWidget * {
         if (sentence.isEmpty())
             return nullptr;
-        QLabel *shown = quotedTermText(sentence, 12.5, parent);
+        MarkupLabel *shown = quotedTermText(sentence, 12.5, parent);
         shown->setObjectName(QStringLiteral("adviceSentence"));
         setWidgetColour(shown, QPalette::WindowText, RDColor::secondary);
         return shown;

@@ -13,7 +13,6 @@
 #include "pages/shared/QuotedTermText.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -89,7 +88,7 @@ void OptionCard::fill(const Drawn &drawn)
     column->setContentsMargins(12, 12, 12, 12);
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
-    QLabel *name = TermText::attributed(quotedTermParts(drawn.name), false, 13, QFont::DemiBold, this);
+    MarkupLabel *name = TermText::painted(quotedTermParts(drawn.name), false, 13, QFont::DemiBold, this);
     title->addWidget(name, 1);
     if (drawn.recommended) {
         CapsuleLabel::Look look;

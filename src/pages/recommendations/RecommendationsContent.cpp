@@ -23,7 +23,6 @@
 #include "store/MainStore.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -49,7 +48,7 @@ public:
     WeighedEntry(const QString &name, const QString &why, QWidget *parent) : QWidget(parent), m_why(new InfoDot(why, false, this))
     {
         auto *row = bareRow(this, 4);
-        QLabel *label = quotedTermText(name, 12, this);
+        MarkupLabel *label = quotedTermText(name, 12, this);
         label->setWordWrap(false);
         row->addWidget(label);
         row->addWidget(m_why);

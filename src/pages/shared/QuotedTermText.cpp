@@ -1,7 +1,6 @@
 #include "pages/shared/QuotedTermText.h"
 
 #include <QFont>
-#include <QLabel>
 
 namespace velmora {
 
@@ -28,9 +27,9 @@ QList<TermText::Part> quotedTermParts(const QString &sentence)
     return parts;
 }
 
-QLabel *quotedTermText(const QString &sentence, double size, QWidget *parent)
+MarkupLabel *quotedTermText(const QString &sentence, double size, QWidget *parent)
 {
-    return TermText::attributed(quotedTermParts(sentence), false, size, QFont::Normal, parent);
+    return TermText::painted(quotedTermParts(sentence), false, size, QFont::Normal, parent);
 }
 
 } // namespace velmora

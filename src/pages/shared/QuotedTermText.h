@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-class QLabel;
 class QWidget;
 
 namespace velmora {
@@ -15,6 +14,6 @@ namespace velmora {
 QList<TermText::Part> quotedTermParts(const QString &sentence);
 
 // The sentence drawn with its quoted searches in the search-term style, on a light background.
-QLabel *quotedTermText(const QString &sentence, double size, QWidget *parent = nullptr);
+MarkupLabel *quotedTermText(const QString &sentence, double size, QWidget *parent = nullptr);
 
 } // namespace velmora

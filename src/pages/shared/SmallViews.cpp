@@ -264,16 +264,6 @@ void rewriteOnAppearance(Label *label, const QList<Part> &parts, bool onInk, dou
 
 } // namespace
 
-QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setText(html(parts, onInk, size, weight));
-    rewriteOnAppearance(label, parts, onInk, size, weight, &QLabel::setText);
-    return label;
-}
-
 MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
 {
     auto *label = new MarkupLabel(html(parts, onInk, size, weight), parent);

@@ -97,9 +97,8 @@ struct Part
 };
 // Rich text with every piece escaped; terms keep together (no-break spaces) and carry a margin.
 QString html(const QList<Part> &parts, bool onInk, double size, int weight);
-QLabel *attributed(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent = nullptr);
-// The same sentence word-wrapped and drawn by the kit's markup label, which lays it out once per width:
-// for sentences on pages that must lay out within a frame.
+// The sentence word-wrapped and drawn by the kit's markup label, which lays it out once per width where a
+// rich-text QLabel lays its document out again for every size a layout asks.
 MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent = nullptr);
 } // namespace TermText
 
