@@ -216,7 +216,6 @@ const QStringList kStillShortening {
     QStringLiteral("velmora::posts::PostsBars/"),
     // The kinds' climb shares keep to one line beside the row's title.
     QStringLiteral("TextLabel#climbShares"),
-    QStringLiteral("velmora::opportunities::KeywordRow"),
     // The further actions of "Do this next" keep to one line each, cut with an ellipsis.
     QStringLiteral("AllAppsRowButton#furtherAction/"),
     QStringLiteral("WhatMovedSection#whatMovedSection/"),
