@@ -218,7 +218,6 @@ const QStringList kStillShortening {
     QStringLiteral("TextLabel#climbShares"),
     // The further actions of "Do this next" keep to one line each, cut with an ellipsis.
     QStringLiteral("AllAppsRowButton#furtherAction/"),
-    QStringLiteral("WhatMovedSection#whatMovedSection/"),
     QStringLiteral("velmora::releases::ImpactStrip/"),
     // A post's title chip is capped at 170 px on one line; its tooltip holds the whole title.
     QStringLiteral("velmora::usage::EffectWhen/"),
