@@ -101,19 +101,11 @@ void ChunkedColumn::place(const QList<QWidget *> &ordered)
         QWidget *chunk = chunkAt(c);
         QLayout *rows = chunk->layout();
         const QList<QWidget *> slice = ordered.mid(c * kRowsPerChunk, kRowsPerChunk);
-        bool placed = rows->count() == slice.size();
-        for (qsizetype i = 0; placed && i < slice.size(); ++i)
-            placed = rows->itemAt(int(i))->widget() == slice.at(i);
-        if (placed)
+        // Rows that belong to a later chunk now are taken over by it below, as they stay keyed.
+        if (!refillLayout(rows, chunk, slice))
             continue;
         moved = true;
-        // Rows that belong to a later chunk now are taken over by it below, as they stay keyed.
-        while (QLayoutItem *item = rows->takeAt(0))
-            delete item;
         for (QWidget *row : slice) {
-            if (row->parentWidget() != chunk)
-                row->setParent(chunk);
-            rows->addWidget(row);
             row->raise();
             if (row->isHidden())
                 row->show();

@@ -20,6 +20,23 @@ void retireWidget(QWidget *widget)
     widget->deleteLater();
 }
 
+bool refillLayout(QLayout *layout, QWidget *holder, const QList<QWidget *> &widgets)
+{
+    bool placed = layout->count() == widgets.size();
+    for (qsizetype i = 0; placed && i < widgets.size(); ++i)
+        placed = layout->itemAt(int(i))->widget() == widgets.at(i);
+    if (placed)
+        return false;
+    while (QLayoutItem *item = layout->takeAt(0))
+        delete item;
+    for (QWidget *widget : widgets) {
+        if (widget->parentWidget() != holder)
+            widget->setParent(holder);
+        layout->addWidget(widget);
+    }
+    return true;
+}
+
 namespace {
 
 // Whether orderTabStops can move the widget: it takes the focus, or it can be lent a focus policy for

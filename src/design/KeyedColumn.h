@@ -19,6 +19,10 @@ namespace velmora {
 // led here. It leaves its layout and its parent, so nothing lays it out or reaches it as a child.
 void retireWidget(QWidget *widget);
 
+// Makes `widgets` the items of `layout`, in that order and under `holder`, unless they already are: the
+// layout is emptied (any other item with it) and filled again. False when nothing had to move.
+bool refillLayout(QLayout *layout, QWidget *holder, const QList<QWidget *> &widgets);
+
 // Puts widgets in a layout in the given order, moving them only when the order differs. Assistive tools
 // read children in object order, so each placed widget is raised to keep that the order on screen.
 using WidgetPlacer = std::function<void(const QList<QWidget *> &ordered)>;

@@ -208,19 +208,15 @@ QString sizeText(QSize size)
     return QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
 }
 
-// Widgets that shorten lines of the demo's answers at the window's sizes: some by design (one line, or a
-// fixed width), the rest still to be given their room (Opportunities' search rows, What moved's rows,
-// a release's impact strip). Lines they shorten are not counted; everything else is held to the rule.
+// Widgets that shorten lines of the demo's answers at the window's sizes by design: one line, or a fixed
+// width. Lines they shorten are not counted; everything else is held to the rule.
 const QStringList kStillShortening {
     // Post titles beside the bars keep the bars' fixed leading width, on one line.
     QStringLiteral("velmora::posts::PostsBars/"),
     // The kinds' climb shares keep to one line beside the row's title.
     QStringLiteral("TextLabel#climbShares"),
-    QStringLiteral("velmora::opportunities::KeywordRow"),
     // The further actions of "Do this next" keep to one line each, cut with an ellipsis.
     QStringLiteral("AllAppsRowButton#furtherAction/"),
-    QStringLiteral("WhatMovedSection#whatMovedSection/"),
-    QStringLiteral("velmora::releases::ImpactStrip/"),
     // A post's title chip is capped at 170 px on one line; its tooltip holds the whole title.
     QStringLiteral("velmora::usage::EffectWhen/"),
 };

@@ -824,10 +824,18 @@ private slots:
         QTest::addColumn<bool>("icons");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("crowded");
-        QTest::newRow("one app, wide") << false << 1100 << false;
-        QTest::newRow("several apps, wide") << true << 1100 << false;
-        QTest::newRow("several apps, narrow") << true << 760 << false;
-        QTest::newRow("one app, crowded") << false << 1000 << true;
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("termWhole");
+        const QString shortTerm = u"habit tracker"_s;
+        const QString longTerm = u"habit tracker for daily goals"_s;
+        QTest::newRow("one app, wide") << false << 1100 << false << shortTerm << true;
+        QTest::newRow("several apps, wide") << true << 1100 << false << shortTerm << true;
+        QTest::newRow("several apps, narrow") << true << 760 << false << shortTerm << true;
+        QTest::newRow("one app, crowded") << false << 1000 << true << shortTerm << true;
+        // The columns give way to their cells' needs, so the search keeps its room; cells that need
+        // all of their columns leave it cut.
+        QTest::newRow("several apps, narrow, a long search") << true << 777 << false << longTerm << true;
+        QTest::newRow("one app, crowded, a long search") << false << 777 << true << longTerm << false;
     }
 
     void piecesStandInTheirColumns()
@@ -835,20 +843,27 @@ private slots:
         QFETCH(bool, icons);
         QFETCH(int, width);
         QFETCH(bool, crowded);
+        QFETCH(QString, term);
+        QFETCH(bool, termWhole);
         TrackedApp app;
         app.id = u"a1"_s;
         app.name = u"Habitat"_s;
-        const KeywordRowInput input{loadFixture<OpportunityRow>(QJsonValue(crowded ? oppface::crowdedRow() : oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s))),
-                                    icons ? std::optional<TrackedApp>(app) : std::nullopt};
+        QJsonObject json = crowded ? oppface::crowdedRow() : oppRowJson(u"k1"_s, term, u"opportunity"_s);
+        json.insert(u"term"_s, term);
+        const KeywordRowInput input{loadFixture<OpportunityRow>(QJsonValue(json)), icons ? std::optional<TrackedApp>(app) : std::nullopt};
         const KeywordRowFace face = keywordRowFace(input);
         TableHeader header(icons);
+        OppColumnNeeds needs = header.titleNeeds();
+        needs.widen(face.needs);
+        header.setColumnNeeds(needs);
         header.resize(width, header.sizeHint().height());
         header.layout()->activate();
         QList<QWidget *> titles;
         for (QWidget *child : header.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             titles.append(child);
-        const KeywordRowGeometry at = keywordRowGeometry(face, QSize(width, face.sizeHint.height()));
+        const KeywordRowGeometry at = keywordRowGeometry(face, needs, QSize(width, face.height));
         const QRect row(QPoint(), at.size);
+        QCOMPARE(at.term.width() >= face.term.sizeHint().width(), termWhole);
 
         // The header's cells: the icon spacer when shown, then the search and the five columns.
         QCOMPARE(titles.size(), icons ? 7 : 6);

@@ -8,6 +8,7 @@
 #include "support/TestMain.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 
 #include <limits>
@@ -581,6 +582,44 @@ private slots:
         }
         QTEST(columns, "columns");
         QCOMPARE(strip.findChildren<QWidget *>(QStringLiteral("impactDivider")).size(), std::max<qsizetype>(0, columns.size() - 1));
+    }
+
+    // However narrow the strip, its headers and figures keep their whole width: the columns that do not
+    // fit go on to a line of their own, a divider stands only between neighbours on a line, and the
+    // strip is as high as its lines.
+    void impactStripWrapsItsColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("wide") << 1000 << false;
+        QTest::newRow("a narrow card") << 260 << true;
+    }
+    void impactStripWrapsItsColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        const ChangeEvent event = withTraffic(releaseEvent(QStringLiteral("ready"), summaryOf(1, 0, 4, 5)), TrafficPair{177, 159},
+                                              TrafficPair{0.2, 0.186});
+        ImpactStrip strip(event, false);
+        strip.resize(width, strip.heightForWidth(width));
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        const QList<QWidget *> columns = strip.findChildren<QWidget *>(QStringLiteral("impactColumn"));
+        QCOMPARE(columns.size(), 3);
+        QSet<int> tops;
+        for (const QWidget *column : columns) {
+            tops.insert(column->y());
+            QVERIFY(strip.rect().contains(column->geometry()));
+        }
+        QCOMPARE(tops.size() > 1, wraps);
+        for (const TextLabel *label : strip.findChildren<TextLabel *>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text() + QStringLiteral(" at ") + QString::number(label->width())));
+            QVERIFY(strip.rect().contains(QRect(label->mapTo(&strip, QPoint()), label->size())));
+        }
+        qsizetype dividers = 0;
+        for (const QWidget *divider : strip.findChildren<QWidget *>(QStringLiteral("impactDivider")))
+            dividers += divider->width() > 0 ? 1 : 0;
+        QCOMPARE(dividers, columns.size() - tops.size());
     }
 
     void yearConnectors()

@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/ItemListLayout.h"
 #include "design/KeyedColumn.h"
 #include "design/TextLabel.h"
 #include "pages/shared/AppStoreIcon.h"
@@ -43,6 +44,107 @@ QString changeKey(const ChangeItem &item)
     return item.kind + QLatin1Char('|') + item.appId.value_or(QString()) + QLatin1Char('|') + item.term.value_or(QString());
 }
 
+// A change's line: the main element leading, the badge and the note trailing at least 8 apart, all
+// centred on one line while they fit; else the note goes under the main element, so neither is cut.
+class ChangeLineLayout final : public ItemListLayout
+{
+public:
+    explicit ChangeLineLayout(QWidget *parent) : ItemListLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+    void setMain(QWidget *main)
+    {
+        m_main = main;
+        addWidget(main);
+    }
+    void setNote(QWidget *note)
+    {
+        m_note = note;
+        addWidget(note);
+    }
+    void setSpark(QWidget *spark)
+    {
+        m_spark = spark;
+        addWidget(spark);
+    }
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return placed(width).height; }
+
+    QSize sizeHint() const override
+    {
+        // As narrow as two lines can be, and so as high as the line ever needs: a parent that takes a
+        // hint's height at the hint's width never cuts the note's line off.
+        const int narrowest = std::max(hint(m_main).width(), trailingWidth());
+        return {narrowest, heightForWidth(narrowest)};
+    }
+
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        const Places at = placed(rect.width());
+        // Centred in the row's height, beside the icon.
+        const QPoint origin = rect.topLeft() + QPoint(0, std::max(0, rect.height() - at.height) / 2);
+        for (const auto &[widget, place] : {std::pair(m_main.data(), at.main), std::pair(m_spark.data(), at.spark), std::pair(m_note.data(), at.note)}) {
+            if (shown(widget))
+                widget->setGeometry(place.translated(origin));
+        }
+    }
+
+private:
+    static constexpr int kTrailingGap = 8; // at least, between the main element and what trails it
+    static constexpr int kSparkGap = 10;
+    static constexpr int kLineGap = 2;
+
+    struct Places
+    {
+        QRect main;
+        QRect spark;
+        QRect note;
+        int height = 0;
+    };
+
+    static bool shown(const QWidget *widget) { return widget && !widget->isHidden(); }
+    static QSize hint(const QWidget *widget) { return shown(widget) ? widget->sizeHint() : QSize(0, 0); }
+
+    int trailingWidth() const
+    {
+        const int both = shown(m_spark) && shown(m_note) ? kSparkGap : 0;
+        return hint(m_spark).width() + both + hint(m_note).width();
+    }
+
+    Places placed(int width) const
+    {
+        const QSize main = hint(m_main);
+        const QSize spark = hint(m_spark);
+        const QSize note = hint(m_note);
+        Places at;
+        const int oneLine = main.width() + kTrailingGap + trailingWidth();
+        if (oneLine <= width || !shown(m_note)) {
+            at.height = std::max({main.height(), spark.height(), note.height()});
+            const auto centred = [&at](QSize size) { return (at.height - size.height()) / 2; };
+            const int noteWidth = std::min(note.width(), std::max(0, width - main.width() - kTrailingGap));
+            at.note = QRect(width - noteWidth, centred(note), noteWidth, note.height());
+            const int sparkRight = shown(m_note) ? at.note.left() - kSparkGap : width;
+            at.spark = QRect(sparkRight - spark.width(), centred(spark), spark.width(), spark.height());
+            const int mainRoom = (shown(m_spark) ? at.spark.left() : at.note.left()) - kTrailingGap;
+            at.main = QRect(0, centred(main), std::min(main.width(), std::max(0, shown(m_spark) || shown(m_note) ? mainRoom : width)), main.height());
+            return at;
+        }
+        const int first = std::max(main.height(), spark.height());
+        const int mainWidth = std::min(main.width(), std::max(0, width - (shown(m_spark) ? spark.width() + kTrailingGap : 0)));
+        at.main = QRect(0, (first - main.height()) / 2, mainWidth, main.height());
+        at.spark = QRect(width - spark.width(), (first - spark.height()) / 2, spark.width(), spark.height());
+        at.note = QRect(0, first + kLineGap, std::min(note.width(), width), note.height());
+        at.height = first + kLineGap + note.height();
+        return at;
+    }
+
+    QPointer<QWidget> m_main;
+    QPointer<QWidget> m_spark;
+    QPointer<QWidget> m_note;
+};
+
 // One change under a hairline (none above the first): the app, the search or release, the note.
 // What kind of row it is comes from its key, so only its texts and figures change.
 class ChangeRow final : public QWidget
@@ -55,26 +157,26 @@ public:
         outer->addWidget(m_divider);
         auto *row = new QWidget(this);
         row->setMinimumHeight(40);
-        m_line = bareRow(row, 10);
+        auto *outerLine = bareRow(row, 10);
         if (isNoRival(item) || !item.appId) {
             m_allApps = new overview::AllAppsIcon({}, 22, row);
-            m_line->addWidget(m_allApps);
+            outerLine->addWidget(m_allApps);
         } else {
             m_icon = new AppStoreIcon(std::nullopt, 22, row);
-            m_line->addWidget(m_icon);
+            outerLine->addWidget(m_icon);
         }
+        m_lineWidget = new QWidget(row);
+        m_line = new ChangeLineLayout(m_lineWidget);
         if (item.kind == QLatin1String("release") || isNoRival(item)) {
-            m_text = oneLineLabel(QString(), uiFont(13), RDColor::ink, row);
-            m_line->addWidget(m_text, 0);
+            m_text = oneLineLabel(QString(), uiFont(13), RDColor::ink, m_lineWidget);
+            m_line->setMain(m_text);
         } else {
-            m_chip = new SearchChip(QString(), std::nullopt, std::nullopt, row);
-            m_line->addWidget(m_chip);
+            m_chip = new SearchChip(QString(), std::nullopt, std::nullopt, m_lineWidget);
+            m_line->setMain(m_chip);
         }
-        m_line->addStretch(1);
-        m_line->addSpacing(8);
-        m_sparkAt = m_line->count();
-        m_note = oneLineLabel(QString(), uiFont(11), RDColor::muted, row);
-        m_line->addWidget(m_note);
+        m_note = oneLineLabel(QString(), uiFont(11), RDColor::muted, m_lineWidget);
+        m_line->setNote(m_note);
+        outerLine->addWidget(m_lineWidget, 1);
         outer->addWidget(row);
     }
 
@@ -116,19 +218,19 @@ private:
         m_sparkId = id;
         if (!id)
             return;
-        m_spark = new Top10Spark(*id, false, m_line->parentWidget());
-        m_line->insertWidget(m_sparkAt, m_spark);
+        m_spark = new Top10Spark(*id, false, m_lineWidget);
+        m_line->setSpark(m_spark);
     }
 
     bool m_wins;
     std::optional<ChangeRowInput> m_input;
     overview::HomeDivider *m_divider;
-    QHBoxLayout *m_line;
+    QWidget *m_lineWidget;
+    ChangeLineLayout *m_line;
     overview::AllAppsIcon *m_allApps = nullptr;
     AppStoreIcon *m_icon = nullptr;
     TextLabel *m_text = nullptr;
     SearchChip *m_chip = nullptr;
-    int m_sparkAt = 0;
     std::optional<QString> m_sparkId;
     QPointer<QWidget> m_spark;
     TextLabel *m_note;

@@ -32,10 +32,28 @@ QWidget *oppColumnCell(QWidget *content, int width, Qt::Alignment alignment, QWi
     return cell;
 }
 
-TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent)
+// The header's row cuts the title cells to the widths the rows' columns have at its width before it
+// places them.
+class TableHeader::Row final : public QHBoxLayout
+{
+public:
+    explicit Row(TableHeader *header) : QHBoxLayout(header), m_header(header) {}
+
+    void setGeometry(const QRect &rect) override
+    {
+        m_header->placeColumns(m_header->width());
+        QHBoxLayout::setGeometry(rect);
+    }
+
+private:
+    TableHeader *m_header;
+};
+
+TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent), m_showIcons(showIcons)
 {
     setObjectName(QStringLiteral("oppTableHeader"));
-    auto *row = bareRow(this, oppColumn::spacing);
+    auto *row = new Row(this);
+    row->setSpacing(oppColumn::spacing);
     row->setContentsMargins(4, 9, 4, 9);
     if (showIcons) {
         auto *spacer = new QWidget(this);
@@ -43,12 +61,15 @@ TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent)
         row->addWidget(spacer);
     }
     row->addWidget(makeColumnLabel(QStringLiteral("Search"), this), 1);
-    const auto titled = [this, row](const QString &title, int width, Qt::Alignment alignment, const QString &tip) {
+    std::size_t column = 0;
+    const auto titled = [this, row, &column](const QString &title, int width, Qt::Alignment alignment, const QString &tip) {
         TextLabel *label = makeColumnLabel(title);
         label->setAlignment(alignment | Qt::AlignVCenter);
         QWidget *cell = oppColumnCell(label, width, alignment, this);
         cell->setToolTip(plainToolTip(tip));
         row->addWidget(cell);
+        m_titles[column] = label;
+        m_cells[column++] = cell;
     };
     titled(QStringLiteral("You"), oppColumn::you, Qt::AlignHCenter, QStringLiteral("Your median rank over the last five days"));
     titled(QStringLiteral("Demand"), oppColumn::demand, Qt::AlignLeft,
@@ -59,6 +80,31 @@ TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent)
            QStringLiteral("Apps in the top 5 with the search as an exact phrase in their name"));
     titled(QStringLiteral("Listed"), oppColumn::listed, Qt::AlignLeft,
            QStringLiteral("Whether your title, subtitle and keywords field have the search's words"));
+}
+
+OppColumnNeeds TableHeader::titleNeeds() const
+{
+    OppColumnNeeds needs;
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        needs.cells[i] = m_titles[i]->sizeHint().width();
+    return needs;
+}
+
+void TableHeader::setColumnNeeds(const OppColumnNeeds &needs)
+{
+    if (m_needs == needs)
+        return;
+    m_needs = needs;
+    placeColumns(width());
+}
+
+void TableHeader::placeColumns(int width)
+{
+    if (!m_needs)
+        return;
+    const std::array<int, oppColumn::count> widths = oppColumnWidths(*m_needs, m_showIcons, width);
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        m_cells[i]->setFixedWidth(widths[i]);
 }
 
 KeywordRow::KeywordRow(const Input &input, QWidget *parent) : QAbstractButton(parent), m_input(input)
@@ -82,12 +128,26 @@ void KeywordRow::setInput(const Input &input)
     showInput();
 }
 
+void KeywordRow::setColumnNeeds(const OppColumnNeeds &needs)
+{
+    if (m_tableNeeds == needs)
+        return;
+    const QSize hintBefore = sizeHint();
+    m_tableNeeds = needs;
+    relayout(hintBefore);
+}
+
 void KeywordRow::showInput()
 {
-    const QSize hintBefore = m_face.sizeHint;
+    const QSize hintBefore = sizeHint();
     m_face = keywordRowFace(m_input);
     setAccessibleName(m_input.row.term);
-    if (m_face.sizeHint != hintBefore)
+    relayout(hintBefore);
+}
+
+void KeywordRow::relayout(QSize hintBefore)
+{
+    if (sizeHint() != hintBefore)
         updateGeometry();
     m_geometry.reset();
     placePieces();
@@ -97,7 +157,7 @@ void KeywordRow::showInput()
 const KeywordRowGeometry &KeywordRow::geometry()
 {
     if (!m_geometry || m_geometry->size != size())
-        m_geometry = keywordRowGeometry(m_face, size());
+        m_geometry = keywordRowGeometry(m_face, needs(), size());
     return *m_geometry;
 }
 
@@ -132,12 +192,12 @@ void KeywordRow::placePieces()
 
 QSize KeywordRow::sizeHint() const
 {
-    return m_face.sizeHint;
+    return {oppRowHintWidth(needs(), m_face.hasApp), m_face.height};
 }
 
 QSize KeywordRow::minimumSizeHint() const
 {
-    return m_face.minimumSize;
+    return {oppRowMinimumWidth(needs(), m_face.hasApp), m_face.height};
 }
 
 bool KeywordRow::event(QEvent *event)

@@ -21,6 +21,20 @@ class TableHeader final : public QWidget
 
 public:
     explicit TableHeader(bool showIcons, QWidget *parent = nullptr);
+
+    // What the titles need, as the rows' needs count them (the search's title left out).
+    OppColumnNeeds titleNeeds() const;
+    // The table's needs: the titles then stand over the rows' cells at every width.
+    void setColumnNeeds(const OppColumnNeeds &needs);
+
+private:
+    class Row;
+    void placeColumns(int width);
+
+    bool m_showIcons;
+    std::array<QWidget *, oppColumn::count> m_cells{};
+    std::array<QWidget *, oppColumn::count> m_titles{};
+    std::optional<OppColumnNeeds> m_needs;
 };
 
 // One search of the table; the whole row is the click target and is tinted while hovered. Its cells
@@ -38,6 +52,9 @@ public:
 
     const Input &input() const { return m_input; }
     void setInput(const Input &input);
+    // The needs of the whole table, so that this row's columns line up with the others'; alone, the
+    // row's columns follow its own cells.
+    void setColumnNeeds(const OppColumnNeeds &needs);
     const OpportunityRow &row() const { return m_input.row; }
     bool isHovered() const { return m_hover; }
     // What the row shows, and its painted pieces (what assistive tools read of it, in reading order).
@@ -55,11 +72,14 @@ protected:
 
 private:
     void showInput();
+    const OppColumnNeeds &needs() const { return m_tableNeeds ? *m_tableNeeds : m_face.needs; }
+    void relayout(QSize hintBefore);
     const KeywordRowGeometry &geometry();
     void placePieces();
 
     Input m_input;
     KeywordRowFace m_face;
+    std::optional<OppColumnNeeds> m_tableNeeds;
     std::optional<KeywordRowGeometry> m_geometry;
     PaintedTargets *m_targets;
     bool m_hover = false;

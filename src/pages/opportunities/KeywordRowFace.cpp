@@ -41,7 +41,33 @@ constexpr int kListingGap = 4;
 constexpr int kSymbol = 10; // a 9.5-point symbol's square, rounded up
 constexpr qreal kSymbolSize = 9.5;
 constexpr int kTermMinWidth = 60;
-constexpr int kFixedColumns = oppColumn::you + oppColumn::demand + oppColumn::toBeat + oppColumn::names + oppColumn::listed;
+constexpr int kGaps = int(oppColumn::count) * oppColumn::spacing;
+constexpr std::size_t kDemandColumn = 1; // in oppColumn::widths
+
+// What the search and the five columns share in a row of `width`.
+int columnsSpace(bool icons, int width)
+{
+    return width - 2 * kPadX - (icons ? oppColumn::icon + oppColumn::spacing : 0) - kGaps;
+}
+
+// A column's set width, the demand column's widened for a long prefix.
+int preferredWidth(const OppColumnNeeds &needs, std::size_t column)
+{
+    if (column == kDemandColumn)
+        return std::clamp(needs.cells[column], oppColumn::demand, oppColumn::demandMost);
+    return oppColumn::widths[column];
+}
+
+// The least a column gives way to: what its cells need, never more than its set width.
+int leastWidth(const OppColumnNeeds &needs, std::size_t column)
+{
+    return std::min(needs.cells[column], preferredWidth(needs, column));
+}
+
+int sumOf(const std::array<int, oppColumn::count> &widths)
+{
+    return std::accumulate(widths.begin(), widths.end(), 0);
+}
 
 LineText rowText(const QString &text, const QFont &font, DynamicColor colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -110,6 +136,52 @@ std::vector<int> lineWidths(const std::vector<int> &widths, int gap, int space)
 }
 
 } // namespace
+
+void OppColumnNeeds::widen(const OppColumnNeeds &other)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = std::max(cells[i], other.cells[i]);
+    term = std::max(term, other.term);
+}
+
+std::array<int, oppColumn::count> oppColumnWidths(const OppColumnNeeds &needs, bool icons, int width)
+{
+    std::array<int, oppColumn::count> preferred{};
+    std::array<int, oppColumn::count> least{};
+    for (std::size_t i = 0; i < oppColumn::count; ++i) {
+        preferred[i] = preferredWidth(needs, i);
+        least[i] = leastWidth(needs, i);
+    }
+    const int term = std::max(needs.term, kTermMinWidth);
+    const int space = columnsSpace(icons, width);
+    if (sumOf(preferred) + term <= space)
+        return preferred;
+    // What is left beside the search goes to the columns in proportion to how far they gave way.
+    const int room = space - term - sumOf(least);
+    const int slack = sumOf(preferred) - sumOf(least);
+    if (room <= 0 || slack <= 0)
+        return least;
+    std::array<int, oppColumn::count> widths = least;
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        widths[i] += int(qint64(preferred[i] - least[i]) * room / slack);
+    return widths;
+}
+
+int oppRowHintWidth(const OppColumnNeeds &needs, bool icons)
+{
+    int columns = 0;
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        columns += preferredWidth(needs, i);
+    return columns + std::max(needs.term, kTermMinWidth) - columnsSpace(icons, 0);
+}
+
+int oppRowMinimumWidth(const OppColumnNeeds &needs, bool icons)
+{
+    int columns = 0;
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        columns += leastWidth(needs, i);
+    return columns + kTermMinWidth - columnsSpace(icons, 0);
+}
 
 std::vector<int> squeezedWidths(const std::vector<int> &minimums, int space)
 {
@@ -201,18 +273,17 @@ KeywordRowFace keywordRowFace(const KeywordRowInput &input)
     }
     face.listingHelp = listing.tooltip.isEmpty() ? QString() : plainToolTip(listing.tooltip);
 
-    const int iconColumn = face.hasApp ? oppColumn::icon + oppColumn::spacing : 0;
-    const int fixedWidth = 2 * kPadX + iconColumn + kFixedColumns + 5 * oppColumn::spacing;
-    const int height = std::max({face.hasApp ? oppColumn::icon : 0, face.term.sizeHint().height(), rankHeight(face), demandSize(face).height(),
-                                 rivalsSize(face).height(), face.exact.sizeHint().height(), listingSize(face).height()})
-                       + 2 * kPadY;
-    face.sizeHint = QSize(fixedWidth + std::max(face.term.sizeHint().width(), kTermMinWidth), height);
-    face.minimumSize = QSize(fixedWidth + kTermMinWidth, height);
+    face.height = std::max({face.hasApp ? oppColumn::icon : 0, face.term.sizeHint().height(), rankHeight(face), demandSize(face).height(),
+                            rivalsSize(face).height(), face.exact.sizeHint().height(), listingSize(face).height()})
+                  + 2 * kPadY;
+    face.needs.cells = {rankWidth(face), demandSize(face).width(), rivalsSize(face).width(), face.exact.sizeHint().width(), listingSize(face).width()};
+    face.needs.term = face.term.sizeHint().width();
     return face;
 }
 
-KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
+KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, const OppColumnNeeds &needs, QSize size)
 {
+    const auto [you, demandW, toBeat, names, listed] = oppColumnWidths(needs, face.hasApp, size.width());
     KeywordRowGeometry at;
     at.size = size;
     const int top = kPadY;
@@ -224,31 +295,31 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
         at.appIcon = QRect(x, centred(oppColumn::icon), oppColumn::icon, oppColumn::icon);
         x += oppColumn::icon + oppColumn::spacing;
     }
-    const int rest = size.width() - kPadX - x - kFixedColumns - 5 * oppColumn::spacing;
+    const int rest = size.width() - kPadX - x - (you + demandW + toBeat + names + listed) - kGaps;
     at.term = QRect(x, centred(face.term.sizeHint().height()), std::max(rest, kTermMinWidth), face.term.sizeHint().height());
     x = at.term.right() + 1 + oppColumn::spacing;
 
     // "You": centred in its column, the odd pixel to the left as the layout's stretches share it.
-    const int rankW = std::min(rankWidth(face), oppColumn::you);
-    at.rankCell = QRect(x + (oppColumn::you - rankW + 1) / 2, centred(rankHeight(face)), rankW, rankHeight(face));
+    const int rankW = std::min(rankWidth(face), you);
+    at.rankCell = QRect(x + (you - rankW + 1) / 2, centred(rankHeight(face)), rankW, rankHeight(face));
     at.rankChip = QRect(at.rankCell.x() + (rankW - kChipWidth) / 2, at.rankCell.y(), kChipWidth, kChipHeight);
     if (face.today) {
         const int lineW = std::min(face.today->sizeHint().width(), rankW);
         at.today = QRect(at.rankCell.x() + (rankW - lineW) / 2, at.rankCell.y() + kChipHeight + kRankLineGap, lineW, face.today->sizeHint().height());
     }
-    x += oppColumn::you + oppColumn::spacing;
+    x += you + oppColumn::spacing;
 
     const QSize demand = demandSize(face);
     const QSize dots = search::DemandDots::rowSize();
-    at.demandCell = QRect(x, centred(demand.height()), std::min(demand.width(), oppColumn::demand), demand.height());
+    at.demandCell = QRect(x, centred(demand.height()), std::min(demand.width(), demandW), demand.height());
     at.dots = QRect(QPoint(x, at.demandCell.y() + (demand.height() - dots.height()) / 2), dots);
     at.demand = QRect(x + dots.width() + kDotsGap, at.demandCell.y() + (demand.height() - face.demand.sizeHint().height()) / 2,
                       at.demandCell.width() - dots.width() - kDotsGap, face.demand.sizeHint().height());
-    x += oppColumn::demand + oppColumn::spacing;
+    x += demandW + oppColumn::spacing;
 
-    at.rivalsColumn = QRect(x, top, oppColumn::toBeat, inner);
+    at.rivalsColumn = QRect(x, top, toBeat, inner);
     if (face.rivals.empty()) {
-        at.none = QRect(x, centred(face.none.sizeHint().height()), std::min(face.none.sizeHint().width(), oppColumn::toBeat), face.none.sizeHint().height());
+        at.none = QRect(x, centred(face.none.sizeHint().height()), std::min(face.none.sizeHint().width(), toBeat), face.none.sizeHint().height());
     } else {
         const int chipsTop = centred(rivalsSize(face).height());
         const int chipsHeight = rivalsSize(face).height();
@@ -257,7 +328,7 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
         for (const RowRival &rival : face.rivals)
             widths.push_back(rival.size.width());
         widths.push_back(0);
-        widths = lineWidths(widths, kRivalGap, oppColumn::toBeat);
+        widths = lineWidths(widths, kRivalGap, toBeat);
         widths.erase(widths.begin());
         int left = x;
         for (std::size_t i = 0; i < face.rivals.size(); ++i) {
@@ -276,16 +347,16 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
             left += widths[i] + kRivalGap;
         }
     }
-    x += oppColumn::toBeat + oppColumn::spacing;
+    x += toBeat + oppColumn::spacing;
 
-    const int exactW = std::min(face.exact.sizeHint().width(), oppColumn::names);
-    at.exact = QRect(x + oppColumn::names - exactW, centred(face.exact.sizeHint().height()), exactW, face.exact.sizeHint().height());
-    x += oppColumn::names + oppColumn::spacing;
+    const int exactW = std::min(face.exact.sizeHint().width(), names);
+    at.exact = QRect(x + names - exactW, centred(face.exact.sizeHint().height()), exactW, face.exact.sizeHint().height());
+    x += names + oppColumn::spacing;
 
     using Kind = ListingCellContent::Kind;
     const QSize listing = listingSize(face);
-    at.listingColumn = QRect(x, top, oppColumn::listed, inner);
-    at.listingCell = QRect(x, centred(listing.height()), std::min(listing.width(), oppColumn::listed), listing.height());
+    at.listingColumn = QRect(x, top, listed, inner);
+    at.listingCell = QRect(x, centred(listing.height()), std::min(listing.width(), listed), listing.height());
     const int cellTop = at.listingCell.y();
     const auto middle = [cellTop, &listing](int height) { return cellTop + (listing.height() - height) / 2; };
     if (face.listing == Kind::text) {
@@ -302,7 +373,7 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size)
         std::vector<int> line{0, kSymbol, 0};
         line.insert(line.end(), widths.begin() + 1, widths.end());
         line.push_back(0);
-        line = lineWidths(line, kListingGap, oppColumn::listed);
+        line = lineWidths(line, kListingGap, listed);
         // The plus keeps its square (a fixed-size glyph) where the squeezed line puts it.
         at.symbol = QRect(x, middle(kSymbol), kSymbol, kSymbol);
         int left = x + line[1] + kListingGap;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,9 @@ class QPainter;
 // their box layouts placed them.
 namespace velmora::opportunities {
 
-// The widths of the searches table's fixed columns; the search column takes what is left.
+// The widths of the searches table's columns; the search column takes what is left. The five after it
+// stand at these widths while the widest search fits beside them (the demand column wider when its
+// prefixes need it) and give way towards what their cells need when it does not.
 namespace oppColumn {
 inline constexpr int icon = 18;
 inline constexpr int you = 64;
@@ -31,7 +34,29 @@ inline constexpr int toBeat = 196;
 inline constexpr int names = 56;
 inline constexpr int listed = 168;
 inline constexpr int spacing = 10;
+inline constexpr int demandMost = 180; // a longer typed prefix is cut
+inline constexpr std::size_t count = 5; // you, demand, to beat, names, listed
+inline constexpr std::array<int, count> widths{you, demand, toBeat, names, listed};
 } // namespace oppColumn
+
+// What the table's columns need to show every row whole: the widest cell of each of the five columns
+// (titles included) and the widest search. The table hands the same needs to its header and to every
+// row, so that all of them cut their columns alike.
+struct OppColumnNeeds
+{
+    std::array<int, oppColumn::count> cells{};
+    int term = 0;
+
+    void widen(const OppColumnNeeds &other);
+    friend bool operator==(const OppColumnNeeds &, const OppColumnNeeds &) = default;
+};
+
+// The five columns' widths in a row (or header) of `width`, the icon column there when `icons`.
+std::array<int, oppColumn::count> oppColumnWidths(const OppColumnNeeds &needs, bool icons, int width);
+// The widths a row asks for: its hint, with every column at its set width and the widest search whole,
+// and its minimum, with the columns at their needs and a short search.
+int oppRowHintWidth(const OppColumnNeeds &needs, bool icons);
+int oppRowMinimumWidth(const OppColumnNeeds &needs, bool icons);
 
 struct KeywordRowInput
 {
@@ -85,8 +110,8 @@ struct KeywordRowFace
     std::vector<RowWord> words; // missing: each word once
     QString listingHelp;
 
-    QSize sizeHint;
-    QSize minimumSize;
+    OppColumnNeeds needs; // this row's alone
+    int height = 0;
 };
 
 KeywordRowFace keywordRowFace(const KeywordRowInput &input);
@@ -121,7 +146,7 @@ struct KeywordRowGeometry
     std::vector<QRect> words;
 };
 
-KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, QSize size);
+KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, const OppColumnNeeds &needs, QSize size);
 
 // Draws the row's pieces (not its hover tint).
 void paintKeywordRow(QPainter &painter, const KeywordRowFace &face, const KeywordRowGeometry &geometry);

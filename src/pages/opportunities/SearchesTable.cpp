@@ -88,6 +88,14 @@ void SearchesTable::setInput(const QList<OppItem> &rows, bool showIcons, bool sh
         keys.append(key);
     }
     m_entries.reconcile(keys);
+    // The columns are cut alike in every row and the header, to what the widest cells need.
+    OppColumnNeeds needs = m_header->titleNeeds();
+    const QList<KeywordRow *> shownRows = this->rows();
+    for (const KeywordRow *row : shownRows)
+        needs.widen(row->face().needs);
+    m_header->setColumnNeeds(needs);
+    for (KeywordRow *row : shownRows)
+        row->setColumnNeeds(needs);
     m_footer->setVisible(oppRowsNeedToggle(rows.size()));
     m_toggle->setTotal(rows.size());
     m_toggle->setChecked(showAll);

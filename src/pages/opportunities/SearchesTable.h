@@ -16,6 +16,7 @@ class ShowMoreButton;
 namespace velmora::opportunities {
 
 class KeywordRow;
+class TableHeader;
 
 // One search's place in the table: the hairline above it (not above the first) and its row. The place
 // is kept by the item's id and its row takes the item's new figures in place.
@@ -59,7 +60,7 @@ public:
 private:
     Open m_open;
     QVBoxLayout *m_column;
-    QWidget *m_header = nullptr;
+    TableHeader *m_header = nullptr;
     bool m_headerIcons = false;
     KeyedColumn<SearchesTableEntry> m_entries;
     QWidget *m_footer;

@@ -200,17 +200,9 @@ void ThreeAcross::append(const std::vector<QWidget *> &items)
 
 void ThreeAcross::place(const QList<QWidget *> &items)
 {
-    bool placed = m_grid->count() == items.size();
-    for (int i = 0; placed && i < items.size(); ++i)
-        placed = m_grid->itemAt(i)->widget() == items.at(i);
-    if (placed)
+    if (!refillLayout(m_grid, this, items))
         return;
-    while (QLayoutItem *item = m_grid->takeAt(0))
-        delete item;
     for (QWidget *cell : items) {
-        if (cell->parentWidget() != this)
-            cell->setParent(this);
-        m_grid->addWidget(cell);
         // Shown now rather than on the layout's later turn, so the grid's new height is known at once.
         if (!cell->testAttribute(Qt::WA_WState_ExplicitShowHide))
             cell->show();

@@ -16,6 +16,7 @@
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
+#include "pages/releases/ImpactColumns.h"
 #include "pages/releases/ReleaseTexts.h"
 #include "platform/WebLink.h"
 #include "service/TextTrim.h"
@@ -493,8 +494,10 @@ ImpactStrip::ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *p
 {
     const bool noBaseline = event.impact.status == QLatin1String("no-baseline");
     const std::vector<RelMetric> metrics = releaseMetrics(event);
-    auto *row = bareRow(this, 0);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *row = new ImpactColumnsLayout(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     if (noBaseline && metrics.empty())
         return; // nothing to read at all
     std::vector<std::pair<RelMetric::Kind, QString>> columns;
@@ -507,15 +510,12 @@ ImpactStrip::ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *p
         columns.emplace_back(RelMetric::Kind::top10, QStringLiteral("Top 10"));
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto &[kind, label] = columns[i];
+        QWidget *divider = nullptr;
         if (i > 0) {
-            row->addSpacing(14);
-            auto *divider = new QWidget(this);
+            divider = new QWidget(this);
             divider->setObjectName(QStringLiteral("impactDivider"));
-            divider->setFixedWidth(1);
             divider->setAutoFillBackground(true);
             setWidgetColour(divider, QPalette::Window, RDColor::border);
-            row->addWidget(divider);
-            row->addSpacing(14);
         }
         auto *column = new QWidget(this);
         column->setObjectName(QStringLiteral("impactColumn"));
@@ -528,7 +528,7 @@ ImpactStrip::ImpactStrip(const ChangeEvent &event, bool isCompetitor, QWidget *p
         header->addStretch(1);
         stack->addLayout(header);
         stack->addWidget(impactColumnValue(event, metrics, kind, column));
-        row->addWidget(column, 1, Qt::AlignTop);
+        row->addColumn(column, divider);
     }
 }
 
