@@ -1,5 +1,6 @@
 #include "pages/stages/StageBlocks.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/InsightCard.h"
@@ -214,7 +215,7 @@ StageInsightRow::StageInsightRow(FunnelStep stage, std::function<void(const Next
     , m_layout(makeInsightRow())
 {
     setLayout(m_layout);
-    m_cards.setPlacer(boxPlacer(m_layout));
+    m_cards.setPlacer(appendPlacer(m_layout));
 }
 
 void StageInsightRow::setInput(const Input &input)
@@ -245,8 +246,6 @@ void StageInsightRow::setInput(const Input &input)
         });
     }, &setNextStep);
     m_cards.reconcile(keys);
-    for (QWidget *card : m_cards.widgets())
-        m_layout->setStretchFactor(card, 1);
 }
 
 } // namespace velmora::stages

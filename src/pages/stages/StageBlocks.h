@@ -22,6 +22,7 @@
 class QHBoxLayout;
 
 namespace velmora {
+class AdaptiveGridLayout;
 class TextLabel;
 }
 
@@ -198,7 +199,7 @@ private:
     FunnelStep m_stage;
     std::function<void(const NextStep &)> m_run;
     std::optional<Input> m_input;
-    QHBoxLayout *m_layout;
+    AdaptiveGridLayout *m_layout;
     KeyedWidgets m_cards;
 };
 
