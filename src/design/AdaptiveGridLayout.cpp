@@ -120,8 +120,13 @@ void AdaptiveGridLayout::setTileRows(bool tileRows, int tileSlots)
 
 AdaptiveColumns AdaptiveGridLayout::columnsFor(int width, std::size_t cells) const
 {
-    return m_tileRows ? evenTileColumns(width, m_minimumColumnWidth, m_columnSpacing, std::max(int(cells), m_slots))
-                      : adaptiveColumns(width, m_minimumColumnWidth, m_columnSpacing);
+    if (!m_tileRows)
+        return adaptiveColumns(width, m_minimumColumnWidth, m_columnSpacing);
+    // A tile is never made narrower than it can be: a line of them wraps first.
+    int narrowest = m_minimumColumnWidth;
+    for (const QLayoutItem *item : shownItems())
+        narrowest = std::max(narrowest, item->minimumSize().width());
+    return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots));
 }
 
 void AdaptiveGridLayout::invalidate()

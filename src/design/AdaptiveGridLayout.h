@@ -46,8 +46,8 @@ public:
     int rowSpacing() const { return m_rowSpacing; }
     // The number of columns the grid shows at the layout's current width.
     int columnCount() const { return m_columns; }
-    // A row of tiles that wraps rather than a grid: columns as evenTileColumns shares them, and every
-    // cell as high as the tallest of its row. A row of fewer tiles than `tileSlots` keeps the columns of
+    // A row of tiles that wraps rather than a grid: columns as evenTileColumns shares them (never
+    // narrower than a tile's own minimum), and every cell as high as the tallest of its row. A row of fewer tiles than `tileSlots` keeps the columns of
     // that many (the rest of its line left empty).
     void setTileRows(bool tileRows, int tileSlots = 0);
 

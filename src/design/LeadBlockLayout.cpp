@@ -28,11 +28,21 @@ void LeadBlockLayout::setBesideFrom(int besideFrom)
     invalidate();
 }
 
+void LeadBlockLayout::setLeadAtEnd(bool atEnd)
+{
+    if (atEnd == m_leadAtEnd)
+        return;
+    m_leadAtEnd = atEnd;
+    invalidate();
+}
+
 bool LeadBlockLayout::items(QLayoutItem *&lead, QLayoutItem *&rest) const
 {
     const std::vector<QLayoutItem *> shown = shownItems();
     lead = shown.size() >= 1 ? shown[0] : nullptr;
     rest = shown.size() >= 2 ? shown[1] : nullptr;
+    if (m_leadAtEnd && rest)
+        std::swap(lead, rest);
     return lead && rest;
 }
 
@@ -93,13 +103,25 @@ void LeadBlockLayout::setGeometry(const QRect &rect)
         return;
     }
     const int width = leadWidth(lead);
-    const QRect leadRect(inner.topLeft(), QSize(width, heightAt(lead, width)));
-    lead->setGeometry(leadRect);
+    const int leadHeight = heightAt(lead, width);
     if (besideAt(rect.width())) {
         const int restWidth = inner.width() - width - m_spacing;
-        rest->setGeometry(QRect(inner.left() + width + m_spacing, inner.top(), restWidth, heightAt(rest, restWidth)));
+        const int restHeight = heightAt(rest, restWidth);
+        if (m_leadAtEnd) {
+            rest->setGeometry(QRect(inner.topLeft(), QSize(restWidth, restHeight)));
+            const int top = inner.top() + std::max(0, restHeight - leadHeight) / 2;
+            lead->setGeometry(QRect(inner.left() + restWidth + m_spacing, top, width, leadHeight));
+        } else {
+            lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));
+            rest->setGeometry(QRect(inner.left() + width + m_spacing, inner.top(), restWidth, restHeight));
+        }
+    } else if (m_leadAtEnd) {
+        const int restHeight = heightAt(rest, inner.width());
+        rest->setGeometry(QRect(inner.topLeft(), QSize(inner.width(), restHeight)));
+        lead->setGeometry(QRect(inner.left(), inner.top() + restHeight + m_spacing, width, leadHeight));
     } else {
-        rest->setGeometry(QRect(inner.left(), leadRect.bottom() + 1 + m_spacing, inner.width(), heightAt(rest, inner.width())));
+        lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));
+        rest->setGeometry(QRect(inner.left(), inner.top() + leadHeight + m_spacing, inner.width(), heightAt(rest, inner.width())));
     }
 }
 

@@ -5,8 +5,10 @@
 namespace velmora {
 
 // A block of its own width (the lead: a card's title and date) beside the rest, or above it once the
-// rest would get less than `besideFrom` next to it; then both take the whole width. Its first item is
-// the lead, its second the rest; both sit at the top. Its height follows its width.
+// rest would get less than `besideFrom` next to it; then the rest takes the whole width. Its first item
+// is the lead, its second the rest; both sit at the top. With the lead at the end, the first item is the
+// rest and the second the lead, which sits after the rest, centred on its height, or below it. Its
+// height follows its width.
 class LeadBlockLayout final : public ItemListLayout
 {
     Q_OBJECT
@@ -16,6 +18,7 @@ public:
     LeadBlockLayout(int spacing, int besideFrom, QWidget *parent = nullptr);
 
     void setBesideFrom(int besideFrom);
+    void setLeadAtEnd(bool atEnd);
     // Whether the rest sits beside the lead at that width (margins included).
     bool besideAt(int width) const;
 
@@ -32,6 +35,7 @@ private:
 
     int m_spacing;
     int m_besideFrom;
+    bool m_leadAtEnd = false;
 };
 
 } // namespace velmora

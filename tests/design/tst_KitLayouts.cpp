@@ -336,22 +336,32 @@ private Q_SLOTS:
         grid->setGeometry(QRect(0, 0, 430, 70));
         QCOMPARE(grid->columnCount(), 4);
         QCOMPARE(c->geometry(), QRect(220, 0, 100, 70));
+        // A tile that cannot be narrower than 220 sends the line to fewer, wider columns.
+        b->setMinimumWidth(220);
+        grid->setGeometry(QRect(0, 0, 430, 70));
+        QCOMPARE(grid->columnCount(), 1);
+        QCOMPARE(b->geometry().width(), 430);
     }
 
     // The lead block sits beside the rest while the rest has its width there, else above it.
     void leadBlockGoesAboveWhereTheRestHasNoRoom_data()
     {
+        QTest::addColumn<bool>("atEnd");
         QTest::addColumn<int>("width");
         QTest::addColumn<QRect>("lead");
         QTest::addColumn<QRect>("rest");
         QTest::addColumn<int>("height");
         // A lead of 170 by 60, 16 apart from a rest of 38,000 square points that needs 300 beside it.
-        QTest::newRow("room beside") << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
-        QTest::newRow("exactly the room") << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
-        QTest::newRow("one short: above") << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
+        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
+        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
+        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
+        // At the end the lead follows the rest, centred on its height, and goes below it.
+        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
+        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
     }
     void leadBlockGoesAboveWhereTheRestHasNoRoom()
     {
+        QFETCH(bool, atEnd);
         QFETCH(int, width);
         QFETCH(QRect, lead);
         QFETCH(QRect, rest);
@@ -362,8 +372,9 @@ private Q_SLOTS:
         auto *leadBlock = new Block(QSize(170, 60), 0);
         leadBlock->setFixedWidth(170);
         auto *restBlock = new Block(QSize(300, 100), 38000);
-        layout->addWidget(leadBlock);
-        layout->addWidget(restBlock);
+        layout->setLeadAtEnd(atEnd);
+        layout->addWidget(atEnd ? restBlock : leadBlock);
+        layout->addWidget(atEnd ? leadBlock : restBlock);
         QCOMPARE(layout->heightForWidth(width), height);
         layout->setGeometry(QRect(0, 0, width, height));
         QCOMPARE(leadBlock->geometry(), lead);

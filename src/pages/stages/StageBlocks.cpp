@@ -5,6 +5,7 @@
 #include "design/BareBoxes.h"
 #include "design/InsightCard.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -62,7 +63,11 @@ StageHeadline::StageHeadline(FunnelStep stage, std::function<void(AppSection)> o
     , m_sentence(new TextLabel(QString(), uiFont(15), RDColor::secondary))
     , m_change(new TextLabel(QString(), uiFont(13, QFont::Medium, 0, true), RDColor::muted))
 {
-    auto *layout = bareRow(this, 16);
+    // The small funnel sits at the right while the headline keeps a comfortable width beside it, and
+    // goes below the headline in a narrow window.
+    auto *layout = new LeadBlockLayout(16, 320, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setLeadAtEnd(true);
     auto *headline = new QWidget;
     auto *column = bareColumn(headline, 10);
     auto *titleRow = new QHBoxLayout;
@@ -82,7 +87,7 @@ StageHeadline::StageHeadline(FunnelStep stage, std::function<void(AppSection)> o
     m_change->setObjectName(QStringLiteral("stageChange"));
     column->addWidget(m_change);
     column->addStretch(1);
-    layout->addWidget(headline, 1);
+    layout->addWidget(headline);
 
     m_row = layout;
 }
@@ -117,7 +122,7 @@ void StageHeadline::setInput(const Input &input)
     });
     m_neighbours->setObjectName(QStringLiteral("neighbours"));
     m_neighbours->setFixedWidth(360);
-    m_row->addWidget(m_neighbours, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_neighbours);
 }
 
 StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)

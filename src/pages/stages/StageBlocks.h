@@ -23,6 +23,7 @@ class QHBoxLayout;
 
 namespace velmora {
 class AdaptiveGridLayout;
+class LeadBlockLayout;
 class TextLabel;
 }
 
@@ -72,7 +73,7 @@ private:
     TextLabel *m_value;
     TextLabel *m_sentence;
     TextLabel *m_change;
-    QHBoxLayout *m_row;
+    LeadBlockLayout *m_row;
     NeighbourRowsCard *m_neighbours = nullptr; // made with the first model
 };
 
