@@ -21,6 +21,17 @@ AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal col
     return {count, std::max<qreal>(0, (room - columnSpacing * (count - 1)) / count)};
 }
 
+AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells)
+{
+    const AdaptiveColumns fit = adaptiveColumns(width, minimumColumnWidth, columnSpacing);
+    if (cells <= 0)
+        return fit;
+    const int rows = (cells + std::min(fit.count, cells) - 1) / std::min(fit.count, cells);
+    const int count = (cells + rows - 1) / rows;
+    const qreal room = std::max<qreal>(0, width);
+    return {count, std::max<qreal>(0, (room - columnSpacing * (count - 1)) / count)};
+}
+
 std::vector<QRectF> adaptiveGridCells(const AdaptiveColumns &columns, qreal columnSpacing, qreal rowSpacing,
                                       const std::vector<QSizeF> &cellSizes)
 {
@@ -81,13 +92,41 @@ int AdaptiveGridLayout::heightForWidth(int width) const
             return known.height;
     }
     const QMargins m = contentsMargins();
-    const AdaptiveColumns columns
-        = adaptiveColumns(width - m.left() - m.right(), m_minimumColumnWidth, m_columnSpacing);
-    const qreal height = adaptiveGridHeight(columns, m_rowSpacing, cellSizes(shownItems(), columns.width));
+    const std::vector<QLayoutItem *> items = shownItems();
+    const AdaptiveColumns columns = columnsFor(width - m.left() - m.right(), items.size());
+    const qreal height = adaptiveGridHeight(columns, m_rowSpacing, cellSizes(items, columns.width));
     const int answer = qCeil(height) + m.top() + m.bottom();
     m_heights[m_nextHeight] = {width, answer};
     m_nextHeight = (m_nextHeight + 1) % m_heights.size();
     return answer;
+}
+
+void AdaptiveGridLayout::setMinimumColumnWidth(int width)
+{
+    if (width == m_minimumColumnWidth)
+        return;
+    m_minimumColumnWidth = width;
+    invalidate();
+}
+
+void AdaptiveGridLayout::setTileRows(bool tileRows, int tileSlots)
+{
+    if (tileRows == m_tileRows && tileSlots == m_slots)
+        return;
+    m_tileRows = tileRows;
+    m_slots = tileSlots;
+    invalidate();
+}
+
+AdaptiveColumns AdaptiveGridLayout::columnsFor(int width, std::size_t cells) const
+{
+    if (!m_tileRows)
+        return adaptiveColumns(width, m_minimumColumnWidth, m_columnSpacing);
+    // A tile is never made narrower than it can be: a line of them wraps first.
+    int narrowest = m_minimumColumnWidth;
+    for (const QLayoutItem *item : shownItems())
+        narrowest = std::max(narrowest, item->minimumSize().width());
+    return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots));
 }
 
 void AdaptiveGridLayout::invalidate()
@@ -108,11 +147,21 @@ void AdaptiveGridLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     const QRect inner = rect.marginsRemoved(contentsMargins());
-    const AdaptiveColumns columns = adaptiveColumns(inner.width(), m_minimumColumnWidth, m_columnSpacing);
-    m_columns = columns.count;
     const std::vector<QLayoutItem *> items = shownItems();
-    const std::vector<QRectF> cells
-        = adaptiveGridCells(columns, m_columnSpacing, m_rowSpacing, cellSizes(items, columns.width));
+    const AdaptiveColumns columns = columnsFor(inner.width(), items.size());
+    m_columns = columns.count;
+    std::vector<QRectF> cells = adaptiveGridCells(columns, m_columnSpacing, m_rowSpacing, cellSizes(items, columns.width));
+    if (m_tileRows) {
+        // Each tile takes its row's height: the row starts where its first cell does.
+        for (std::size_t rowStart = 0; rowStart < cells.size(); rowStart += std::size_t(columns.count)) {
+            const std::size_t rowEnd = std::min(cells.size(), rowStart + std::size_t(columns.count));
+            qreal rowHeight = 0;
+            for (std::size_t i = rowStart; i < rowEnd; ++i)
+                rowHeight = std::max(rowHeight, cells[i].height());
+            for (std::size_t i = rowStart; i < rowEnd; ++i)
+                cells[i].setHeight(std::min<qreal>(rowHeight, items[i]->maximumSize().height()));
+        }
+    }
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i]->setGeometry(cells[i].translated(inner.topLeft()).toRect());
 }

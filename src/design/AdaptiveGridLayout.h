@@ -17,6 +17,10 @@ struct AdaptiveColumns
     qreal width = 0;
 };
 AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing);
+// Those columns for a row of `cells` tiles that wraps: never more columns than tiles, and the tiles
+// shared evenly over the fewest rows that hold them (five in three columns is three over two, four in
+// three is two over two).
+AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells);
 
 // Cells in reading order, row by row: each cell is as wide as its column (or `cellWidths` when narrower)
 // and as high as given, at its row's top; a row is as high as its tallest cell.
@@ -37,10 +41,15 @@ public:
     AdaptiveGridLayout(int minimumColumnWidth, int columnSpacing, int rowSpacing, QWidget *parent = nullptr);
 
     int minimumColumnWidth() const { return m_minimumColumnWidth; }
+    void setMinimumColumnWidth(int width);
     int columnSpacing() const { return m_columnSpacing; }
     int rowSpacing() const { return m_rowSpacing; }
     // The number of columns the grid shows at the layout's current width.
     int columnCount() const { return m_columns; }
+    // A row of tiles that wraps rather than a grid: columns as evenTileColumns shares them (never
+    // narrower than a tile's own minimum), and every cell as high as the tallest of its row. A row of fewer tiles than `tileSlots` keeps the columns of
+    // that many (the rest of its line left empty).
+    void setTileRows(bool tileRows, int tileSlots = 0);
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
@@ -50,6 +59,7 @@ public:
     void invalidate() override;
 
 private:
+    AdaptiveColumns columnsFor(int width, std::size_t cells) const;
     // Each shown cell's width and height when its column is `columnWidth` wide.
     static std::vector<QSizeF> cellSizes(const std::vector<QLayoutItem *> &items, qreal columnWidth);
 
@@ -57,6 +67,8 @@ private:
     int m_columnSpacing;
     int m_rowSpacing;
     int m_columns = 1;
+    bool m_tileRows = false;
+    int m_slots = 0;
     // Layouts above ask the same widths again and again within one pass, and each answer asks every
     // cell (a wrapped label lays out its text): the last few answers are kept until the layout changes,
     // so nested grids of thousands of cells cost their cells once per width, not once per question.

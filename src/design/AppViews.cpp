@@ -1,5 +1,7 @@
 #include "design/AppViews.h"
 
+#include "design/AdaptiveGridLayout.h"
+
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
 #include "design/FocusRing.h"
@@ -414,11 +416,12 @@ void RDTag::paintEvent(QPaintEvent *)
     paintCapsule(painter, QRectF(rect()), m_text, tagCapsuleStyle(m_colour.color()));
 }
 
-QHBoxLayout *makeInsightRow()
+AdaptiveGridLayout *makeInsightRow()
 {
-    auto *row = new QHBoxLayout;
+    // Four cards still share the row of the window's default width.
+    auto *row = new AdaptiveGridLayout(190, 12, 12);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setTileRows(true);
     return row;
 }
 

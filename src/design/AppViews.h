@@ -17,6 +17,8 @@ class QPainter;
 
 namespace velmora {
 
+class AdaptiveGridLayout;
+
 // Where app icons come from: the view store installs a lookup that answers a cached image (or a null
 // pixmap while it loads) and calls appIconsChanged() when more arrive. Without one, icons show their
 // placeholder.
@@ -182,7 +184,8 @@ private:
     DynamicColor m_colour;
 };
 
-// Insight cards side by side, top-aligned, 12 apart, all at the height of the tallest.
-QHBoxLayout *makeInsightRow();
+// Insight cards side by side, 12 apart, each line at the height of its tallest; in a narrow page they
+// wrap onto even lines (three cards go two over one, then one under another).
+AdaptiveGridLayout *makeInsightRow();
 
 } // namespace velmora

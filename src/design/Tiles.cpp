@@ -1,5 +1,6 @@
 #include "design/Tiles.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/CardPainter.h"
 #include "design/DistinctKey.h"
 #include "design/FocusRing.h"
@@ -358,6 +359,27 @@ bool GrowthTileView::hitButton(const QPoint &pos) const
 
 namespace {
 
+// A row wraps before a tile gets too narrow for its caption beside its symbol, but never for tiles
+// narrower than the least here, and not for a caption wider than the most (that one is cut).
+constexpr int kNarrowestTile = 130;
+constexpr int kWidestCaptionTile = 220;
+
+int wholeCaptionWidth(const QWidget *tile, const TextLabel *caption, const QWidget *icon)
+{
+    const QMargins m = tile->layout()->contentsMargins();
+    return m.left() + m.right() + icon->sizeHint().width() + 8 + caption->sizeHint().width();
+}
+
+// The narrowest column of `row` in which every tile keeps its caption whole.
+template<class Tiles>
+int captionColumnWidth(const Tiles &tiles)
+{
+    int widest = kNarrowestTile;
+    for (const auto *tile : tiles)
+        widest = std::max(widest, tile->wholeWidth());
+    return std::min(widest, kWidestCaptionTile);
+}
+
 // Tile ids as keys; a repeated id gets a suffix, so that each tile keeps a widget of its own.
 QStringList growthTileKeys(const std::vector<GrowthTile> &tiles)
 {
@@ -369,19 +391,27 @@ QStringList growthTileKeys(const std::vector<GrowthTile> &tiles)
 
 } // namespace
 
+int GrowthTileView::wholeWidth() const
+{
+    return wholeCaptionWidth(this, m_label, m_icon);
+}
+
 GrowthTileRow::GrowthTileRow(const std::vector<GrowthTile> &tiles, const std::optional<QString> &selected,
                              bool offersSelection, QWidget *parent)
     : GrowthTileRow(Input{tiles, selected, offersSelection}, parent)
 {
 }
 
-GrowthTileRow::GrowthTileRow(const Input &input, QWidget *parent) : QWidget(parent), m_input(input), m_row(new QHBoxLayout(this))
+GrowthTileRow::GrowthTileRow(const Input &input, QWidget *parent)
+    : QWidget(parent)
+    , m_input(input)
+    // The tiles' shadow margins add to the gap between their panels.
+    , m_row(new AdaptiveGridLayout(kNarrowestTile, 12 - 2 * kCardShadowMargin, 12 - 2 * kCardShadowMargin, this))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
-    // The tiles' shadow margins add to the gap between their panels.
-    m_row->setSpacing(12 - 2 * kCardShadowMargin);
-    m_keyed.setPlacer(boxPlacer(m_row));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_row->setTileRows(true);
+    m_keyed.setPlacer(appendPlacer(m_row));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     showTiles();
 }
 
@@ -415,8 +445,7 @@ void GrowthTileRow::showTiles()
         m_views.push_back(view);
     }
     m_keyed.reconcile(keys);
-    for (GrowthTileView *view : m_views)
-        m_row->setStretchFactor(view, 1);
+    m_row->setMinimumColumnWidth(captionColumnWidth(m_views));
     refresh();
 }
 
@@ -496,6 +525,11 @@ RDTile::RDTile(const Input &input, QWidget *parent) : QWidget(parent), m_input(i
     showInput();
 }
 
+int RDTile::wholeWidth() const
+{
+    return wholeCaptionWidth(this, m_label, m_icon);
+}
+
 void RDTile::setInput(const Input &input)
 {
     if (input == m_input)
@@ -524,12 +558,13 @@ void RDTile::paintEvent(QPaintEvent *)
     paintCard(painter, cardPanelRect(rect()), restingCardLook(16));
 }
 
-TileRow::TileRow(QWidget *parent) : QWidget(parent), m_row(new QHBoxLayout(this))
+TileRow::TileRow(QWidget *parent)
+    : QWidget(parent), m_row(new AdaptiveGridLayout(kNarrowestTile, 12 - 2 * kCardShadowMargin, 12 - 2 * kCardShadowMargin, this))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(12 - 2 * kCardShadowMargin);
-    m_keyed.setPlacer(boxPlacer(m_row));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_row->setTileRows(true);
+    m_keyed.setPlacer(appendPlacer(m_row));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 TileRow::TileRow(const Input &input, QWidget *parent) : TileRow(parent)
@@ -540,23 +575,18 @@ TileRow::TileRow(const Input &input, QWidget *parent) : TileRow(parent)
 void TileRow::addTile(QWidget *tile)
 {
     tile->setParent(this);
-    m_row->addWidget(tile, 1);
+    m_row->addWidget(tile);
 }
 
 void TileRow::finish(int count)
 {
-    addFillers(tileRowFillers(count));
+    keepRoomFor(m_row->count() + tileRowFillers(count));
 }
 
-void TileRow::addFillers(qsizetype count)
+void TileRow::keepRoomFor(int count)
 {
-    for (qsizetype i = 0; i < count; ++i) {
-        auto *filler = new QWidget(this);
-        filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        filler->setFixedHeight(1);
-        m_row->addWidget(filler, 1);
-        m_fillers.append(filler);
-    }
+    m_row->setTileRows(true, count);
+    m_row->setMinimumColumnWidth(captionColumnWidth(findChildren<RDTile *>(Qt::FindDirectChildrenOnly)));
 }
 
 void TileRow::setInput(const Input &input)
@@ -571,12 +601,7 @@ void TileRow::setInput(const Input &input)
         m_keyed.ensure(tile.key, [&] { return new RDTile(tile.tile, this); })->setInput(tile.tile);
     }
     m_keyed.reconcile(keys);
-    for (RDTile *tile : m_keyed.widgets())
-        m_row->setStretchFactor(tile, 1);
-    const qsizetype fillers = tileRowFillers(input.count.value_or(int(input.tiles.size())));
-    while (m_fillers.size() > fillers)
-        retireWidget(m_fillers.takeLast());
-    addFillers(fillers - m_fillers.size());
+    keepRoomFor(int(input.tiles.size()) + tileRowFillers(input.count.value_or(int(input.tiles.size()))));
 }
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 
 namespace velmora {
 
+class AdaptiveGridLayout;
 class StepIcon;
 class TextLabel;
 
@@ -80,6 +81,8 @@ public:
     const GrowthTile &tile() const { return m_tile; }
     // Shows another tile's figures in the same widgets; whether it is on stays.
     void setTile(const GrowthTile &tile);
+    // The narrowest the tile shows its caption whole.
+    int wholeWidth() const;
     // The figure line the tile shows: its value, or its up and down counts.
     QString figureText() const;
 
@@ -105,7 +108,7 @@ private:
     MiniLine *m_spark;
 };
 
-// Tiles side by side (12 apart), one height. With a selection, selectable tiles are clickable and
+// Tiles side by side (12 apart), one height; where they get too narrow they wrap onto even lines. With a selection, selectable tiles are clickable and
 // clicking writes their id; without one (nullopt), nothing is clickable or drawn selected. The arrow
 // keys move the focus between the clickable tiles (Home and End to the first and last).
 // Fed again, each tile is kept by its id, so a tile the user is on stays the same widget.
@@ -147,7 +150,7 @@ private:
     Input m_input;
     std::vector<GrowthTileView *> m_views;
     KeyedColumn<GrowthTileView> m_keyed;
-    QHBoxLayout *m_row;
+    AdaptiveGridLayout *m_row;
 };
 
 // A metric tile of the dashboard: icon and caption, a large figure (shrinks to 60 %, then elides) and
@@ -174,6 +177,8 @@ public:
 
     const Input &input() const { return m_input; }
     void setInput(const Input &input);
+    // The narrowest the tile shows its caption whole.
+    int wholeWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -188,8 +193,8 @@ private:
     TextLabel *m_note;
 };
 
-// A row of tiles that keeps the width of a full row of four (fillers for missing tiles) and gives all
-// tiles the height of the tallest. Either add tiles in order, then call finish(count), or feed the row
+// A row of tiles that keeps the columns of a full row of four (room left for missing tiles) and gives
+// the tiles of a line the height of the tallest; where they get too narrow they wrap onto even lines. Either add tiles in order, then call finish(count), or feed the row
 // its tiles with setInput, which keeps each tile by its key.
 class TileRow final : public QWidget
 {
@@ -213,22 +218,22 @@ public:
     explicit TileRow(QWidget *parent = nullptr);
     explicit TileRow(const Input &input, QWidget *parent = nullptr);
     void addTile(QWidget *tile);
-    // Adds the fillers for a row that the caller says holds `count` tiles.
+    // Keeps the room of a row that the caller says holds `count` tiles.
     void finish(int count);
-    QHBoxLayout *rowLayout() const { return m_row; }
+    AdaptiveGridLayout *rowLayout() const { return m_row; }
 
     const Input &input() const { return m_input; }
     void setInput(const Input &input);
     RDTile *tile(const QString &key) const { return m_keyed.find(key); }
 
 private:
-    void addFillers(qsizetype count);
+    // Room for `count` tiles where fewer are shown.
+    void keepRoomFor(int count);
 
-    QHBoxLayout *m_row;
+    AdaptiveGridLayout *m_row;
     Input m_input;
     bool m_fed = false;
     KeyedColumn<RDTile> m_keyed;
-    QList<QWidget *> m_fillers;
 };
 
 } // namespace velmora

@@ -163,6 +163,8 @@ StageStrip::StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> num
     }
     updateSpokenText();
     setMinimumHeight(sizeHint().height());
+    // Narrower than its hint down to what its figures need: only the period gives way.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period)
@@ -172,6 +174,7 @@ void StageStrip::setInput(std::shared_ptr<const StageNumbers> numbers, OverviewP
     m_numbers = std::move(numbers);
     m_period = period;
     updateSpokenText();
+    updateGeometry();
     update();
 }
 
@@ -193,6 +196,16 @@ QSize StageStrip::sizeHint() const
     const qreal content = std::max({ kStripIcon, columnHeight(fonts, QFontMetricsF(fonts.title).height()),
                                      columnHeight(fonts, kChipIcon) });
     return { 600, qCeil(content + 2 * kStripPadY) };
+}
+
+QSize StageStrip::minimumSizeHint() const
+{
+    const StripFonts fonts;
+    const auto *conversion = chip();
+    // The figures end where the conversion's rule would be drawn; with a conversion, at its end.
+    const qreal figures = conversion ? conversionLeft() + conversionWidth(fonts, *conversion) : conversionLeft() - 1 - 14;
+    const qreal chevron = m_opens ? kChevron + 14 : 0;
+    return { qCeil(figures + chevron + kStripPadX), sizeHint().height() };
 }
 
 QString StageStrip::figureText() const

@@ -47,6 +47,8 @@ public:
     StageStrip(FunnelStep stage, std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period, bool opens,
                QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    // What the figures and the conversion need; the period is shortened where the strip is narrower.
+    QSize minimumSizeHint() const override;
     // New figures or a new period, drawn in place.
     void setInput(std::shared_ptr<const StageNumbers> numbers, OverviewPeriod period);
 

@@ -1,3 +1,4 @@
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/Appearance.h"
 #include "design/Bars.h"

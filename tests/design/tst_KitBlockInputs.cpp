@@ -1,3 +1,4 @@
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Fonts.h"
@@ -287,28 +288,91 @@ private slots:
         QVERIFY(!b->isOn());
     }
 
-    // The row keeps the width of four: fillers follow the tiles as they come and go.
-    void tileRowKeepsItsTilesAndFillers()
+    // The row keeps the columns of four, however few tiles come and go, and its tiles keep their order.
+    void tileRowKeepsItsTilesAndTheirRoom()
     {
         QWidget window;
         auto *row = new TileRow(TileRow::Input{{kitRdTile(QStringLiteral("a"), QStringLiteral("1"))}, std::nullopt}, &window);
+        row->setFixedWidth(800);
         window.show();
         const QPointer<RDTile> a = row->tile(QStringLiteral("a"));
-        QCOMPARE(row->rowLayout()->count(), 4);
+        row->layout()->activate();
+        QCOMPARE(row->rowLayout()->columnCount(), 4);
+        QVERIFY(a->width() < 800 / 4);
         row->setInput({{kitRdTile(QStringLiteral("b"), QStringLiteral("2")), kitRdTile(QStringLiteral("a"), QStringLiteral("9")),
                         kitRdTile(QStringLiteral("c"), QStringLiteral("3"))},
                        std::nullopt});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(row->rowLayout()->count(), 4);
+        QCoreApplication::processEvents(); // the new tiles show
+        row->layout()->activate();
+        QCOMPARE(row->rowLayout()->count(), 3);
+        QCOMPARE(row->rowLayout()->columnCount(), 4);
         QCOMPARE(row->tile(QStringLiteral("a")), a.data());
         QCOMPARE(row->rowLayout()->itemAt(0)->widget(), row->tile(QStringLiteral("b")));
         QCOMPARE(row->rowLayout()->itemAt(1)->widget(), a.data());
+        QVERIFY(row->tile(QStringLiteral("b"))->x() < a->x() && a->x() < row->tile(QStringLiteral("c"))->x());
         QCOMPARE(a->input().value, QStringLiteral("9"));
-        QVERIFY(!row->rowLayout()->itemAt(3)->widget()->inherits("velmora::RDTile"));
         row->setInput({{}, std::nullopt});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!a);
-        QCOMPARE(row->rowLayout()->count(), 4);
+        QCOMPARE(row->rowLayout()->count(), 0);
+    }
+
+    // Both rows of tiles keep every caption whole from the window's default width down to the narrowest
+    // a small, scaled screen leaves: they wrap onto even lines instead of cutting the captions short.
+    void tileRowsKeepTheirCaptionsWhole_data()
+    {
+        QTest::addColumn<bool>("growth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("metric tiles, the window's default width") << false << 880 << 1;
+        QTest::newRow("metric tiles, a 1440 screen at twice the scale") << false << 415 << 2;
+        QTest::newRow("growth tiles, the window's default width") << true << 880 << 1;
+        QTest::newRow("growth tiles, a 1440 screen at twice the scale") << true << 415 << 2;
+    }
+    void tileRowsKeepTheirCaptionsWhole()
+    {
+        QFETCH(bool, growth);
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        const QStringList captions{QStringLiteral("Per 1k downloads"), QStringLiteral("Impressions"), QStringLiteral("Conversion rate"),
+                                   QStringLiteral("Repeat buyers")};
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget *row = nullptr;
+        if (growth) {
+            std::vector<GrowthTile> tiles;
+            for (const QString &caption : captions) {
+                GrowthTile tile = kitTile(caption, QStringLiteral("12,345"));
+                tile.label = caption;
+                tiles.push_back(tile);
+            }
+            row = new GrowthTileRow(tiles, std::nullopt, false, &window);
+        } else {
+            TileRow::Input input;
+            for (const QString &caption : captions) {
+                TileRow::Tile tile = kitRdTile(caption, QStringLiteral("1,234"));
+                tile.tile.label = caption;
+                input.tiles.push_back(tile);
+            }
+            row = new TileRow(input, &window);
+        }
+        layout->addWidget(row);
+        layout->addStretch(1);
+        window.resize(width, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        layout->activate();
+        QSet<int> tops;
+        for (const TextLabel *label : row->findChildren<TextLabel *>()) {
+            if (!label->isVisible() || !captions.contains(label->text()))
+                continue;
+            QVERIFY2(label->shownText(label->width()) == label->text(),
+                     qPrintable(label->text() + QStringLiteral(" shows as ") + label->shownText(label->width())));
+            tops.insert(label->parentWidget()->y());
+        }
+        QCOMPARE(tops.size(), lines);
     }
 
     // A menu the user opened stays open through a new input: the current pick shows its new label and

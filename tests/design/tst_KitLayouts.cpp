@@ -3,6 +3,7 @@
 #include "design/CardButton.h"
 #include "design/FlowLayout.h"
 #include "design/InsightCard.h"
+#include "design/LeadBlockLayout.h"
 #include "design/TextLabel.h"
 #include "design/TrailingScroll.h"
 #include "support/TestMain.h"
@@ -284,6 +285,100 @@ private Q_SLOTS:
         grid->addWidget(new NarrowestBlock(QSize(300, 20), 900));
         QCOMPARE(grid->heightForWidth(300), 40 + 10 + 3);
         QCOMPARE(grid->heightForWidth(610), 40);
+    }
+
+    // A row of tiles wraps onto the fewest lines that hold its tiles, shared evenly, and never shows more
+    // columns than tiles.
+    void tileRowsWrapEvenly_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("columns");
+        // Columns of at least 100, 10 apart.
+        QTest::newRow("five in one line") << 540.0 << 5 << 5;
+        QTest::newRow("five where three fit: three over two") << 400.0 << 5 << 3;
+        QTest::newRow("five where four fit: still three over two") << 430.0 << 5 << 3;
+        QTest::newRow("four where three fit: two over two") << 400.0 << 4 << 2;
+        QTest::newRow("two in a wide row take the width") << 900.0 << 2 << 2;
+        QTest::newRow("narrower than one") << 60.0 << 4 << 1;
+        QTest::newRow("no tiles") << 400.0 << 0 << 3;
+    }
+    void tileRowsWrapEvenly()
+    {
+        QFETCH(qreal, width);
+        QFETCH(int, cells);
+        QFETCH(int, columns);
+        const AdaptiveColumns got = evenTileColumns(width, 100, 10, cells);
+        QCOMPARE(got.count, columns);
+        QCOMPARE(got.width * columns + 10 * (columns - 1), qMax<qreal>(width, 10 * (columns - 1)));
+    }
+
+    // Tiles of one line take the height of its tallest; a short row keeps the columns of a full one.
+    void tileRowLayoutLinesTakeTheirTallestTile()
+    {
+        QWidget host;
+        auto *grid = new AdaptiveGridLayout(100, 10, 10, &host);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setTileRows(true);
+        auto *a = new Block(QSize(100, 40), 0);
+        auto *b = new Block(QSize(100, 70), 0);
+        auto *c = new Block(QSize(100, 20), 0);
+        for (QWidget *tile : {a, b, c})
+            grid->addWidget(tile);
+        // Two columns: a and b on one line, c alone below.
+        QCOMPARE(grid->heightForWidth(300), 70 + 10 + 20);
+        grid->setGeometry(QRect(0, 0, 300, 100));
+        QCOMPARE(grid->columnCount(), 2);
+        QCOMPARE(a->geometry(), QRect(0, 0, 145, 70));
+        QCOMPARE(b->geometry(), QRect(155, 0, 145, 70));
+        QCOMPARE(c->geometry(), QRect(0, 80, 145, 20));
+        grid->setTileRows(true, 4);
+        grid->setGeometry(QRect(0, 0, 430, 70));
+        QCOMPARE(grid->columnCount(), 4);
+        QCOMPARE(c->geometry(), QRect(220, 0, 100, 70));
+        // A tile that cannot be narrower than 220 sends the line to fewer, wider columns.
+        b->setMinimumWidth(220);
+        grid->setGeometry(QRect(0, 0, 430, 70));
+        QCOMPARE(grid->columnCount(), 1);
+        QCOMPARE(b->geometry().width(), 430);
+    }
+
+    // The lead block sits beside the rest while the rest has its width there, else above it.
+    void leadBlockGoesAboveWhereTheRestHasNoRoom_data()
+    {
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRect>("lead");
+        QTest::addColumn<QRect>("rest");
+        QTest::addColumn<int>("height");
+        // A lead of 170 by 60, 16 apart from a rest of 38,000 square points that needs 300 beside it.
+        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
+        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
+        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
+        // At the end the lead follows the rest, centred on its height, and goes below it.
+        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
+        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
+    }
+    void leadBlockGoesAboveWhereTheRestHasNoRoom()
+    {
+        QFETCH(bool, atEnd);
+        QFETCH(int, width);
+        QFETCH(QRect, lead);
+        QFETCH(QRect, rest);
+        QFETCH(int, height);
+        QWidget host;
+        auto *layout = new LeadBlockLayout(16, 300, &host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *leadBlock = new Block(QSize(170, 60), 0);
+        leadBlock->setFixedWidth(170);
+        auto *restBlock = new Block(QSize(300, 100), 38000);
+        layout->setLeadAtEnd(atEnd);
+        layout->addWidget(atEnd ? restBlock : leadBlock);
+        layout->addWidget(atEnd ? leadBlock : restBlock);
+        QCOMPARE(layout->heightForWidth(width), height);
+        layout->setGeometry(QRect(0, 0, width, height));
+        QCOMPARE(leadBlock->geometry(), lead);
+        QCOMPARE(restBlock->geometry(), rest);
     }
 
     void wrappingTextGetsEveryLineInBoxLayouts()

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QLocale>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::overview;
@@ -27,6 +28,18 @@ DayGlance day(std::optional<qint64> back)
     glance.against = QStringLiteral("2024-05-27");
     for (DayGlance::Key key : DayGlance::allKeys)
         const_cast<DayGlance::Metric &>(glance.metrics.metric(key)).state = QStringLiteral("final");
+    return glance;
+}
+
+// A day with a figure for every key, each against a smaller one a week before.
+DayGlance dayWithFigures(std::optional<qint64> back)
+{
+    DayGlance glance = day(back);
+    for (DayGlance::Key key : DayGlance::allKeys) {
+        auto &metric = const_cast<DayGlance::Metric &>(glance.metrics.metric(key));
+        metric.value = 12345;
+        metric.before = 9876;
+    }
     return glance;
 }
 
@@ -151,6 +164,72 @@ private Q_SLOTS:
     }
 
     // An open detail stays open, the same popover, whatever the card is fed; it shows the shown day.
+    // The card keeps every title and figure whole from the widest page down to the narrowest window a
+    // small, scaled screen leaves: the day goes above its figures and they wrap onto even lines.
+    void figuresStayWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dayAbove");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a wide window") << 1200 << false << 1;
+        QTest::newRow("the window's default width") << 880 << false << 1;
+        QTest::newRow("a 1440 screen at twice the scale") << 415 << true << 2;
+        QTest::newRow("narrower still") << 300 << true << 3;
+    }
+    void figuresStayWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dayAbove);
+        QFETCH(int, lines);
+        MemorySettings settings;
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *row = new YesterdayRow({ dayWithFigures(2), dayWithFigures(1), dayWithFigures(0) }, {}, &settings);
+        layout->addWidget(row);
+        layout->addStretch(1);
+        host.resize(width, 800);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        layout->activate();
+        QCoreApplication::processEvents();
+
+        const QWidget *figures = row->findChild<QWidget *>(QStringLiteral("dayFigures"));
+        QVERIFY(figures);
+        const QList<TextLabel *> labels = figures->findChildren<TextLabel *>();
+        QVERIFY(!labels.isEmpty());
+        QSet<int> tops;
+        const TextLabel *dayLabel = nullptr;
+        for (const TextLabel *label : labels) {
+            if (!label->isVisible())
+                continue;
+            QVERIFY2(label->shownText(label->width()) == label->text(),
+                     qPrintable(test::widgetPath(row, label) + QStringLiteral(" shows \"") + label->shownText(label->width())
+                                + QStringLiteral("\" of \"") + label->text() + QLatin1Char('"')));
+            if (label->text() == QStringLiteral("Yesterday"))
+                dayLabel = label;
+        }
+        QVERIFY(dayLabel);
+        const QRect day(dayLabel->parentWidget()->mapTo(figures, QPoint(0, 0)), dayLabel->parentWidget()->size());
+        QList<QRect> cells;
+        for (const TextLabel *label : labels) {
+            const QWidget *cell = label->parentWidget();
+            if (cell == dayLabel->parentWidget() || !cell->isVisible() || cell->parentWidget() == dayLabel->parentWidget())
+                continue;
+            const QRect placed(cell->mapTo(figures, QPoint(0, 0)), cell->size());
+            if (cells.contains(placed))
+                continue;
+            for (const QRect &other : cells)
+                QVERIFY2(!placed.intersects(other), "two figures overlap");
+            QVERIFY2(!placed.intersects(day), "a figure covers the day");
+            QCOMPARE(placed.top() >= day.bottom(), dayAbove);
+            cells.append(placed);
+            tops.insert(placed.top());
+        }
+        QCOMPARE(cells.size(), dayWithFigures(1).shownKeys().size());
+        QCOMPARE(tops.size(), lines);
+    }
+
     void detailStaysOpenWhenFed_data()
     {
         QTest::addColumn<QList<std::optional<qint64>>>("next");

@@ -107,6 +107,36 @@ private Q_SLOTS:
         QVERIFY(!other.chip()->worst);
     }
 
+    // A narrow page narrows the strip down to what its figures and conversion need (only the period
+    // gives way there), so the strip never makes a page wider than a narrow window.
+    void stripNarrowsToItsFigures_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("with a conversion, a button") << int(FunnelStep::downloads) << true;
+        QTest::newRow("with a conversion, plain") << int(FunnelStep::impressions) << false;
+        QTest::newRow("the last stage, no conversion") << int(FunnelStep::paying) << true;
+    }
+    void stripNarrowsToItsFigures()
+    {
+        QFETCH(int, stage);
+        QFETCH(bool, opens);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *strip = new StageStrip(FunnelStep(stage), month(), OverviewPeriod::month, opens, &page);
+        layout->addWidget(strip);
+        const int least = strip->minimumSizeHint().width();
+        QVERIFY2(least < 440, qPrintable(QString::number(least)));
+        QCOMPARE(page.minimumSizeHint().width(), least);
+        page.resize(least, 200);
+        page.show();
+        layout->activate();
+        QCOMPARE(strip->width(), least);
+        if (const auto block = strip->conversionRect())
+            QVERIFY(block->right() <= least);
+    }
+
     // Over the conversion block the tooltip is the conversion's counts; elsewhere it is the card's own.
     void conversionBlockTooltip()
     {

@@ -1,5 +1,6 @@
 #include "pages/competitors/CompetitorsSection.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CardPainter.h"
@@ -167,9 +168,9 @@ void CompetitorsSection::buildBody()
     column->addWidget(m_headToHead);
     m_insights = new QWidget(m_body);
     m_insights->setObjectName(QStringLiteral("insights"));
-    QHBoxLayout *insightRow = makeInsightRow();
+    AdaptiveGridLayout *insightRow = makeInsightRow();
     m_insights->setLayout(insightRow);
-    m_insightCards.setPlacer(boxPlacer(insightRow));
+    m_insightCards.setPlacer(appendPlacer(insightRow));
     column->addWidget(m_insights);
 
     m_appsHolder = new QWidget(m_body);
@@ -300,8 +301,6 @@ void CompetitorsSection::renderInsights(const QList<RivalPair> &pairs, bool seve
     }
     m_insightCards.reconcile(keys);
     m_insightTags.removeIf([&](const auto &tagged) { return !keys.contains(tagged.key()); });
-    for (InsightCard *card : m_insightCards.widgets())
-        static_cast<QHBoxLayout *>(m_insights->layout())->setStretchFactor(card, 1);
 }
 
 void CompetitorsSection::renderAppBlocks(const QList<TrackedApp> &visible, const CompetitorsInput &in, bool severalApps)

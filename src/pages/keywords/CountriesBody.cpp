@@ -1,5 +1,6 @@
 #include "pages/keywords/CountriesBody.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppChipsSlot.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
@@ -162,9 +163,9 @@ void CountriesBody::makeDetails()
     column->addWidget(card);
 
     m_insightRow = new QWidget(m_details);
-    QHBoxLayout *insightRow = makeInsightRow();
+    AdaptiveGridLayout *insightRow = makeInsightRow();
     m_insightRow->setLayout(insightRow);
-    m_insights.setPlacer(boxPlacer(insightRow));
+    m_insights.setPlacer(appendPlacer(insightRow));
     column->addWidget(m_insightRow);
 
     m_scan = new ScanPanel(m_details);
@@ -273,11 +274,8 @@ void CountriesBody::feedInsights(const QList<TrackedApp> &shown, const QList<Sta
         card->setInput(input);
     }
     m_insights.reconcile(keys.list());
-    auto *insightRow = static_cast<QHBoxLayout *>(m_insightRow->layout());
-    for (InsightCard *card : m_insights.widgets()) {
-        insightRow->setStretchFactor(card, 1);
+    for (InsightCard *card : m_insights.widgets())
         card->show();
-    }
     m_insightRow->setVisible(keys.size() > 0);
 }
 

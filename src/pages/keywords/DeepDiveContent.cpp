@@ -1,5 +1,6 @@
 #include "pages/keywords/DeepDiveContent.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/CrossFade.h"
@@ -202,10 +203,10 @@ void DeepDiveContent::showInsights()
     if ((above || moved) && !m_insights) {
         m_insights = new QWidget(this);
         m_insights->setObjectName(QStringLiteral("deepDiveInsights"));
-        QHBoxLayout *row = makeInsightRow();
+        AdaptiveGridLayout *row = makeInsightRow();
         m_insights->setLayout(row);
         row->setContentsMargins(0, 0, 0, 0);
-        m_insightCards.setPlacer(boxPlacer(row, 0, 1));
+        m_insightCards.setPlacer(appendPlacer(row));
         m_stack->insertWidget(m_stack->indexOf(m_topTen) + 1, m_insights);
     }
     QStringList keys;

@@ -1,5 +1,6 @@
 #include "pages/listing/ListingInsights.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 
 #include <QHBoxLayout>
@@ -8,9 +9,9 @@ namespace velmora::listing {
 
 ListingInsights::ListingInsights(QWidget *parent) : QWidget(parent)
 {
-    QHBoxLayout *row = makeInsightRow();
+    AdaptiveGridLayout *row = makeInsightRow();
     setLayout(row);
-    m_cards.setPlacer(boxPlacer(row));
+    m_cards.setPlacer(appendPlacer(row));
 }
 
 void ListingInsights::setInput(const Input &input)
@@ -40,9 +41,6 @@ void ListingInsights::setInput(const Input &input)
     }
     m_cards.reconcile(keys);
     m_tagged.removeIf([&](const auto &tagged) { return !keys.contains(tagged.key()); });
-    auto *row = static_cast<QHBoxLayout *>(layout());
-    for (InsightCard *card : m_cards.widgets())
-        row->setStretchFactor(card, 1);
     setVisible(!keys.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "pages/opportunities/OppInsights.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Fonts.h"
@@ -33,9 +34,9 @@ void showInsightWords(InsightCard *card, const std::optional<QString> &words)
 OppInsights::OppInsights(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("oppInsights"));
-    QHBoxLayout *row = makeInsightRow();
+    AdaptiveGridLayout *row = makeInsightRow();
     setLayout(row);
-    m_cards.setPlacer(boxPlacer(row));
+    m_cards.setPlacer(appendPlacer(row));
 }
 
 void OppInsights::setInput(const Input &input)
@@ -67,8 +68,6 @@ void OppInsights::setInput(const Input &input)
     m_cards.reconcile(keys);
     for (auto it = m_shownApps.begin(); it != m_shownApps.end();)
         it = keys.contains(it.key()) ? std::next(it) : m_shownApps.erase(it);
-    for (InsightCard *card : m_cards.widgets())
-        static_cast<QBoxLayout *>(layout())->setStretchFactor(card, 1);
 }
 
 } // namespace velmora::opportunities

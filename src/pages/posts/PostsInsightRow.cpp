@@ -1,5 +1,6 @@
 #include "pages/posts/PostsInsightRow.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
@@ -64,9 +65,9 @@ struct PostsInsightRow::Shown
 
 PostsInsightRow::PostsInsightRow(const Input &input, Act act, QWidget *parent) : QWidget(parent), m_act(std::move(act))
 {
-    QHBoxLayout *layout = makeInsightRow();
+    AdaptiveGridLayout *layout = makeInsightRow();
     setLayout(layout);
-    m_cards.setPlacer(boxPlacer(layout, 0, 1));
+    m_cards.setPlacer(appendPlacer(layout));
     setInput(input);
 }
 

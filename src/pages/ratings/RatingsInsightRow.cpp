@@ -1,5 +1,6 @@
 #include "pages/ratings/RatingsInsightRow.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
@@ -139,14 +140,10 @@ RatingsInsightRow::RatingsInsightRow(const Input &input, QWidget *parent)
     : QWidget(parent)
     , m_input(input)
 {
-    QHBoxLayout *layout = makeInsightRow();
+    AdaptiveGridLayout *layout = makeInsightRow();
     setLayout(layout);
     // Findings share the row's width evenly.
-    m_cards.setPlacer([place = boxPlacer(layout), layout](const QList<QWidget *> &ordered) {
-        place(ordered);
-        for (QWidget *card : ordered)
-            layout->setStretchFactor(card, 1);
-    });
+    m_cards.setPlacer(appendPlacer(layout));
     showInput();
 }
 

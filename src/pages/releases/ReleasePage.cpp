@@ -1,5 +1,6 @@
 #include "pages/releases/ReleasePage.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Buttons.h"
@@ -135,9 +136,9 @@ void ReleasePageView::showInsights()
         if (!best && !worst && !advise)
             return;
         m_insights = new QWidget(this);
-        QHBoxLayout *row = makeInsightRow();
+        AdaptiveGridLayout *row = makeInsightRow();
         m_insights->setLayout(row);
-        m_insightCards.setPlacer(boxPlacer(row));
+        m_insightCards.setPlacer(appendPlacer(row));
         m_layout->addWidget(m_insights);
     }
     QStringList keys;
@@ -161,9 +162,6 @@ void ReleasePageView::showInsights()
         showAdviceButton(card, adviceButtonTitle(advice));
     }
     m_insightCards.reconcile(keys);
-    auto *row = static_cast<QHBoxLayout *>(m_insights->layout());
-    for (InsightCard *card : m_insightCards.widgets())
-        row->setStretchFactor(card, 1);
     m_insights->setVisible(!keys.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "pages/releases/ReleasesAllApps.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
@@ -129,7 +130,9 @@ QWidget *releasesAdvice(const std::optional<AppAdvice> &advice, const ReleasesAl
     if (!advice)
         return nullptr;
     auto *insights = new QWidget(parent);
-    QHBoxLayout *row = makeInsightRow();
+    AdaptiveGridLayout *row = makeInsightRow();
+    // The one card takes half a wide row.
+    row->setTileRows(true, 2);
     insights->setLayout(row);
     auto *card = new InsightCard(InsightKind::doThis, QStringLiteral("Do this next"),
                                  releaseAdviceHeadline(shortAppName(advice->app.name), advice->advice),
@@ -148,8 +151,7 @@ QWidget *releasesAdvice(const std::optional<AppAdvice> &advice, const ReleasesAl
     actions->addWidget(new AppNameTag(appIdentity(advice->app), 16, card));
     actions->addStretch(1);
     card->contentLayout()->addLayout(actions);
-    row->addWidget(card, 1);
-    row->addStretch(1);
+    row->addWidget(card);
     return insights;
 }
 

@@ -1,9 +1,11 @@
 #include "pages/stages/StageBlocks.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/InsightCard.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -61,7 +63,11 @@ StageHeadline::StageHeadline(FunnelStep stage, std::function<void(AppSection)> o
     , m_sentence(new TextLabel(QString(), uiFont(15), RDColor::secondary))
     , m_change(new TextLabel(QString(), uiFont(13, QFont::Medium, 0, true), RDColor::muted))
 {
-    auto *layout = bareRow(this, 16);
+    // The small funnel sits at the right while the headline keeps a comfortable width beside it, and
+    // goes below the headline in a narrow window.
+    auto *layout = new LeadBlockLayout(16, 320, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setLeadAtEnd(true);
     auto *headline = new QWidget;
     auto *column = bareColumn(headline, 10);
     auto *titleRow = new QHBoxLayout;
@@ -81,7 +87,7 @@ StageHeadline::StageHeadline(FunnelStep stage, std::function<void(AppSection)> o
     m_change->setObjectName(QStringLiteral("stageChange"));
     column->addWidget(m_change);
     column->addStretch(1);
-    layout->addWidget(headline, 1);
+    layout->addWidget(headline);
 
     m_row = layout;
 }
@@ -116,7 +122,7 @@ void StageHeadline::setInput(const Input &input)
     });
     m_neighbours->setObjectName(QStringLiteral("neighbours"));
     m_neighbours->setFixedWidth(360);
-    m_row->addWidget(m_neighbours, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_neighbours);
 }
 
 StageGrowthBlock::StageGrowthBlock(FunnelStep stage, QWidget *parent)
@@ -214,7 +220,7 @@ StageInsightRow::StageInsightRow(FunnelStep stage, std::function<void(const Next
     , m_layout(makeInsightRow())
 {
     setLayout(m_layout);
-    m_cards.setPlacer(boxPlacer(m_layout));
+    m_cards.setPlacer(appendPlacer(m_layout));
 }
 
 void StageInsightRow::setInput(const Input &input)
@@ -245,8 +251,6 @@ void StageInsightRow::setInput(const Input &input)
         });
     }, &setNextStep);
     m_cards.reconcile(keys);
-    for (QWidget *card : m_cards.widgets())
-        m_layout->setStretchFactor(card, 1);
 }
 
 } // namespace velmora::stages

@@ -22,6 +22,8 @@
 class QHBoxLayout;
 
 namespace velmora {
+class AdaptiveGridLayout;
+class LeadBlockLayout;
 class TextLabel;
 }
 
@@ -71,7 +73,7 @@ private:
     TextLabel *m_value;
     TextLabel *m_sentence;
     TextLabel *m_change;
-    QHBoxLayout *m_row;
+    LeadBlockLayout *m_row;
     NeighbourRowsCard *m_neighbours = nullptr; // made with the first model
 };
 
@@ -198,7 +200,7 @@ private:
     FunnelStep m_stage;
     std::function<void(const NextStep &)> m_run;
     std::optional<Input> m_input;
-    QHBoxLayout *m_layout;
+    AdaptiveGridLayout *m_layout;
     KeyedWidgets m_cards;
 };
 

@@ -1,5 +1,6 @@
 #include "pages/top10/Top10Insights.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/DistinctKey.h"
@@ -60,9 +61,9 @@ private:
 Top10Insights::Top10Insights(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("top10Insights"));
-    QHBoxLayout *row = makeInsightRow();
+    AdaptiveGridLayout *row = makeInsightRow();
     setLayout(row);
-    m_cards.setPlacer(boxPlacer(row));
+    m_cards.setPlacer(appendPlacer(row));
 }
 
 void Top10Insights::setInput(const Input &input)
@@ -100,8 +101,6 @@ void Top10Insights::setInput(const Input &input)
     m_cards.reconcile(keys);
     for (auto it = m_tags.begin(); it != m_tags.end();)
         it = keys.contains(it.key()) ? std::next(it) : m_tags.erase(it);
-    for (InsightCard *card : m_cards.widgets())
-        static_cast<QBoxLayout *>(layout())->setStretchFactor(card, 1);
 }
 
 } // namespace velmora::top10

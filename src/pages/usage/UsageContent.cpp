@@ -1,5 +1,6 @@
 #include "pages/usage/UsageContent.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
@@ -27,7 +28,7 @@ namespace {
 QWidget *insightRow(const std::vector<UsageInsight> &insights, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    QHBoxLayout *layout = makeInsightRow();
+    AdaptiveGridLayout *layout = makeInsightRow();
     row->setLayout(layout);
     for (const UsageInsight &insight : insights) {
         auto *card = new InsightCard(insight.kind, insight.label, insight.headline,
@@ -41,7 +42,7 @@ QWidget *insightRow(const std::vector<UsageInsight> &insights, QWidget *parent)
                     new MiniBarRow(bar.share, usageColour().withAlpha(bar.opacity), bar.value, RDColor::ink, 90, leading, card));
             }
         }
-        layout->addWidget(card, 1);
+        layout->addWidget(card);
     }
     return row;
 }

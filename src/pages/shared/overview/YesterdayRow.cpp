@@ -1,9 +1,11 @@
 #include "pages/shared/overview/YesterdayRow.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/CardButton.h"
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
@@ -52,6 +54,9 @@ private:
     FunnelStep m_step;
     qreal m_size;
 };
+
+// The narrowest a figure gets: its title whole, a little smaller, beside its symbol.
+constexpr int kFigureWidth = 96;
 
 QWidget *metricCell(const DayGlance &day, DayGlance::Key key)
 {
@@ -167,8 +172,14 @@ QWidget *YesterdayRow::buildContent()
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
+    // The day beside its figures while they all fit on one line there; in a narrow window the day goes
+    // above them and the figures wrap onto as few even lines as their width needs.
+    auto *dayAndFigures = new QWidget(content);
+    const QList<DayGlance::Key> keys = day.shownKeys();
+    const int figuresInLine = int(keys.size()) * kFigureWidth + int(std::max<qsizetype>(0, keys.size() - 1)) * 16;
+    auto *lead = new LeadBlockLayout(16, figuresInLine, dayAndFigures);
 
-    auto *left = new QWidget(content);
+    auto *left = new QWidget(dayAndFigures);
     left->setFixedWidth(170);
     auto *leftLayout = bareColumn(left, 3);
     if (m_days.size() >= 2)
@@ -190,10 +201,16 @@ QWidget *YesterdayRow::buildContent()
     leftLayout->addSpacing(2);
     leftLayout->addWidget(still);
     leftLayout->addStretch(1);
-    layout->addWidget(left, 0, Qt::AlignTop);
+    lead->addWidget(left);
 
-    for (DayGlance::Key key : day.shownKeys())
-        layout->addWidget(metricCell(day, key), 1, Qt::AlignTop);
+    auto *figures = new QWidget(dayAndFigures);
+    auto *grid = new AdaptiveGridLayout(kFigureWidth, 16, 12, figures);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setTileRows(true);
+    for (DayGlance::Key key : keys)
+        grid->addWidget(metricCell(day, key));
+    lead->addWidget(figures);
+    layout->addWidget(dayAndFigures, 1);
     layout->addWidget(new RDCardChevron(content), 0, Qt::AlignVCenter);
     return content;
 }

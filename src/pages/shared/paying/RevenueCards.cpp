@@ -1,5 +1,6 @@
 #include "pages/shared/paying/RevenueCards.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
@@ -295,9 +296,8 @@ QWidget *makeFiguresCard(const QString &title, const std::optional<QString> &hel
 QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    AdaptiveGridLayout *layout = velmora::makeInsightRow();
+    row->setLayout(layout);
     for (const RevenueInsight &insight : insights) {
         auto *card = new InsightCard(insight.kind, insight.label, insight.headline, insight.detail, row);
         if (!insight.bars.empty()) {
@@ -308,7 +308,7 @@ QWidget *makeInsightRow(const std::vector<RevenueInsight> &insights, QWidget *pa
                 card->contentLayout()->addWidget(new MiniBarRow(bar.share, bar.fill, bar.value, RDColor::ink, insight.leadingWidth, leading, card));
             }
         }
-        layout->addWidget(card, 1, Qt::AlignTop);
+        layout->addWidget(card);
     }
     if (insights.empty())
         row->hide();

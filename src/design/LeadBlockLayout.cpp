@@ -1,0 +1,128 @@
+#include "design/LeadBlockLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+int heightAt(const QLayoutItem *item, int width)
+{
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+} // namespace
+
+LeadBlockLayout::LeadBlockLayout(int spacing, int besideFrom, QWidget *parent)
+    : ItemListLayout(parent), m_spacing(spacing), m_besideFrom(besideFrom)
+{
+}
+
+void LeadBlockLayout::setBesideFrom(int besideFrom)
+{
+    if (besideFrom == m_besideFrom)
+        return;
+    m_besideFrom = besideFrom;
+    invalidate();
+}
+
+void LeadBlockLayout::setLeadAtEnd(bool atEnd)
+{
+    if (atEnd == m_leadAtEnd)
+        return;
+    m_leadAtEnd = atEnd;
+    invalidate();
+}
+
+bool LeadBlockLayout::items(QLayoutItem *&lead, QLayoutItem *&rest) const
+{
+    const std::vector<QLayoutItem *> shown = shownItems();
+    lead = shown.size() >= 1 ? shown[0] : nullptr;
+    rest = shown.size() >= 2 ? shown[1] : nullptr;
+    if (m_leadAtEnd && rest)
+        std::swap(lead, rest);
+    return lead && rest;
+}
+
+int LeadBlockLayout::leadWidth(const QLayoutItem *lead) const
+{
+    return std::clamp(lead->sizeHint().width(), lead->minimumSize().width(), lead->maximumSize().width());
+}
+
+bool LeadBlockLayout::besideAt(int width) const
+{
+    QLayoutItem *lead = nullptr;
+    QLayoutItem *rest = nullptr;
+    if (!items(lead, rest))
+        return true;
+    const QMargins m = contentsMargins();
+    return width - m.left() - m.right() - leadWidth(lead) - m_spacing >= m_besideFrom;
+}
+
+int LeadBlockLayout::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    const int inner = width - m.left() - m.right();
+    QLayoutItem *lead = nullptr;
+    QLayoutItem *rest = nullptr;
+    if (!items(lead, rest)) {
+        const QLayoutItem *only = lead ? lead : rest;
+        return (only ? heightAt(only, inner) : 0) + m.top() + m.bottom();
+    }
+    const int leadHeight = heightAt(lead, leadWidth(lead));
+    const int height = besideAt(width) ? std::max(leadHeight, heightAt(rest, inner - leadWidth(lead) - m_spacing))
+                                       : leadHeight + m_spacing + heightAt(rest, inner);
+    return height + m.top() + m.bottom();
+}
+
+QSize LeadBlockLayout::sizeHint() const
+{
+    // Beside, with the rest at the width from which it sits there.
+    QLayoutItem *lead = nullptr;
+    QLayoutItem *rest = nullptr;
+    const QMargins m = contentsMargins();
+    int width = m.left() + m.right();
+    if (items(lead, rest))
+        width += leadWidth(lead) + m_spacing + std::max(m_besideFrom, rest->sizeHint().width());
+    else if (lead || rest)
+        width += (lead ? lead : rest)->sizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+void LeadBlockLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    const QRect inner = rect.marginsRemoved(contentsMargins());
+    QLayoutItem *lead = nullptr;
+    QLayoutItem *rest = nullptr;
+    if (!items(lead, rest)) {
+        if (QLayoutItem *only = lead ? lead : rest)
+            only->setGeometry(QRect(inner.topLeft(), QSize(inner.width(), heightAt(only, inner.width()))));
+        return;
+    }
+    const int width = leadWidth(lead);
+    const int leadHeight = heightAt(lead, width);
+    if (besideAt(rect.width())) {
+        const int restWidth = inner.width() - width - m_spacing;
+        const int restHeight = heightAt(rest, restWidth);
+        if (m_leadAtEnd) {
+            rest->setGeometry(QRect(inner.topLeft(), QSize(restWidth, restHeight)));
+            const int top = inner.top() + std::max(0, restHeight - leadHeight) / 2;
+            lead->setGeometry(QRect(inner.left() + restWidth + m_spacing, top, width, leadHeight));
+        } else {
+            lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));
+            rest->setGeometry(QRect(inner.left() + width + m_spacing, inner.top(), restWidth, restHeight));
+        }
+    } else if (m_leadAtEnd) {
+        const int restHeight = heightAt(rest, inner.width());
+        rest->setGeometry(QRect(inner.topLeft(), QSize(inner.width(), restHeight)));
+        lead->setGeometry(QRect(inner.left(), inner.top() + restHeight + m_spacing, width, leadHeight));
+    } else {
+        lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));
+        rest->setGeometry(QRect(inner.left(), inner.top() + leadHeight + m_spacing, inner.width(), heightAt(rest, inner.width())));
+    }
+}
+
+} // namespace velmora
