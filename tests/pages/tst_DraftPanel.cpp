@@ -8,10 +8,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::recommendations;
@@ -149,6 +151,40 @@ private slots:
         QCOMPARE(lines.size(), name.isEmpty() ? 0 : 3);
         // Nothing stale, no new generation: the draft stays in the panel.
         QCOMPARE(fake.store->generation(), 0);
+    }
+
+    // A draft's text wraps in a narrow panel, and the line grows to show every wrapped line of it.
+    void copyLineTakesItsTextsHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("wide: one line") << 900 << false;
+        QTest::newRow("narrow: two lines or more") << 320 << true;
+        QTest::newRow("narrowest: many lines") << 160 << true;
+    }
+
+    void copyLineTakesItsTextsHeight()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        QWidget holder;
+        auto *column = new QVBoxLayout(&holder);
+        auto *line = new CopyLine(QStringLiteral("trail journal,hiking notes,nature diary,bird log,camping checklist,plant"), 100, true);
+        column->addWidget(line);
+        column->addStretch(1);
+        holder.resize(width, 800);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        // Back and forth, so that a height kept from another width would show.
+        for (const int other : { width, 900, 160, width }) {
+            holder.resize(other, 800);
+            QApplication::processEvents();
+        }
+        const SelectableText *text = line->textBox();
+        const int oneLine = text->heightForWidth(100000);
+        QCOMPARE(text->height(), text->heightForWidth(text->width()));
+        QCOMPARE(text->height() > oneLine + 1, wraps);
+        QVERIFY(text->parentWidget()->geometry().bottom() <= line->height());
     }
 
     // A click hides the button it came from and never deletes it; the panel's texts are the same widgets

@@ -30,7 +30,6 @@ CopyLine::CopyLine(const QString &text, qint64 limit, bool highlighted, QWidget 
     : QWidget(parent), m_text(text), m_limit(limit)
 {
     auto *row = bareRow(this, 8);
-    row->setAlignment(Qt::AlignTop);
     auto *box = highlighted ? new FilledBox(RDColor::accentSoft, 1.0, 6, QMargins(8, 5, 8, 5), this)
                             : new FilledBox(RDColor::track, 0.6, 6, QMargins(8, 5, 8, 5), this);
     m_box = new SelectableText(copyLineShownText(text), uiFont(12.5, QFont::Normal, 0.0, true), RDColor::ink, box);
