@@ -21,9 +21,11 @@ AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal col
     return {count, std::max<qreal>(0, (room - columnSpacing * (count - 1)) / count)};
 }
 
-AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells)
+AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells, int mostColumns)
 {
-    const AdaptiveColumns fit = adaptiveColumns(width, minimumColumnWidth, columnSpacing);
+    AdaptiveColumns fit = adaptiveColumns(width, minimumColumnWidth, columnSpacing);
+    if (mostColumns > 0 && fit.count > mostColumns)
+        fit = { mostColumns, std::max<qreal>(0, (std::max<qreal>(0, width) - columnSpacing * (mostColumns - 1)) / mostColumns) };
     if (cells <= 0)
         return fit;
     const int rows = (cells + std::min(fit.count, cells) - 1) / std::min(fit.count, cells);
@@ -109,12 +111,13 @@ void AdaptiveGridLayout::setMinimumColumnWidth(int width)
     invalidate();
 }
 
-void AdaptiveGridLayout::setTileRows(bool tileRows, int tileSlots)
+void AdaptiveGridLayout::setTileRows(bool tileRows, int tileSlots, int mostColumns)
 {
-    if (tileRows == m_tileRows && tileSlots == m_slots)
+    if (tileRows == m_tileRows && tileSlots == m_slots && mostColumns == m_mostColumns)
         return;
     m_tileRows = tileRows;
     m_slots = tileSlots;
+    m_mostColumns = mostColumns;
     invalidate();
 }
 
@@ -126,7 +129,7 @@ AdaptiveColumns AdaptiveGridLayout::columnsFor(int width, std::size_t cells) con
     int narrowest = m_minimumColumnWidth;
     for (const QLayoutItem *item : shownItems())
         narrowest = std::max(narrowest, item->minimumSize().width());
-    return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots));
+    return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots), m_mostColumns);
 }
 
 void AdaptiveGridLayout::invalidate()

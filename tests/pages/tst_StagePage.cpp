@@ -35,6 +35,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <QTest>
@@ -571,6 +572,40 @@ private slots:
         QTest::newRow("paying") << AppSection::stagePaying << 2 << 2;
         QTest::newRow("impressions") << AppSection::stageImpressions << 3 << 6;
     }
+    // In a narrow window the cards go on more lines rather than squeeze below what their titles need,
+    // and never more than the section's columns share a line.
+    void improveCardsWrapWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::newRow("wide: three a line") << 900 << 3;
+        QTest::newRow("a narrow window's page: two a line") << 463 << 2;
+        QTest::newRow("narrower than two: one a line") << 300 << 1;
+    }
+    void improveCardsWrapWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        ImproveSection::Cards cards;
+        for (const AppSection section : { AppSection::rankings, AppSection::top10, AppSection::countries, AppSection::competitors,
+                                          AppSection::opportunities, AppSection::metadata })
+            cards.append({ section, std::nullopt });
+        ImproveSection improve(FunnelStep::impressions, cards, {});
+        QVERIFY(improve.minimumSizeHint().width() <= width);
+        improve.resize(width, improve.heightForWidth(width));
+        improve.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&improve));
+        QApplication::processEvents();
+        const QList<ChildPageCard *> found = improve.findChildren<ChildPageCard *>();
+        QCOMPARE(found.size(), cards.size());
+        QCOMPARE(std::count_if(found.cbegin(), found.cend(), [&](const ChildPageCard *card) { return card->y() == found.first()->y(); }),
+                 perLine);
+        for (const ChildPageCard *card : found) {
+            for (const TextLabel *label : card->findChildren<TextLabel *>())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+    }
+
     void improveColumns()
     {
         QFETCH(AppSection, section);

@@ -1,5 +1,6 @@
 #include "pages/stages/StageWidgets.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/CapsuleTag.h"
@@ -17,7 +18,6 @@
 #include "pages/stages/StageTexts.h"
 
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +30,9 @@
 namespace velmora::stages {
 
 namespace {
+
+// An "Improve it" card keeps its page's title and fact whole from this width; narrower, the cards wrap.
+constexpr int kImproveCardWidth = 200;
 
 DynamicColor neighbourBarColour(FunnelStep step)
 {
@@ -555,13 +558,11 @@ ImproveSection::ImproveSection(FunnelStep stage, const Cards &cards, std::functi
     , m_stage(stage)
     , m_open(std::move(open))
     , m_cards(cards)
-    , m_grid(new QGridLayout)
+    , m_grid(new AdaptiveGridLayout(kImproveCardWidth, 12, 12))
 {
     setObjectName(QStringLiteral("improve"));
     auto *column = bareColumn(this, 12);
     column->addWidget(new RDSectionTitle(QStringLiteral("Improve it")));
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setSpacing(12);
     column->addLayout(m_grid);
     layOut();
 }
@@ -590,15 +591,12 @@ void ImproveSection::setInput(const Cards &cards)
 
 void ImproveSection::layOut()
 {
-    for (int c = 0; c < m_columns; ++c)
-        m_grid->setColumnStretch(c, 0);
     m_columns = improveColumns(m_cards.size());
-    for (int c = 0; c < m_columns; ++c)
-        m_grid->setColumnStretch(c, 1);
+    m_grid->setTileRows(true, 0, m_columns);
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         auto *card = new ChildPageCard(m_cards.at(i).first, m_stage, m_cards.at(i).second, m_open);
         m_pageCards.append(card);
-        m_grid->addWidget(card, int(i / m_columns), int(i % m_columns));
+        m_grid->addWidget(card);
     }
 }
 
