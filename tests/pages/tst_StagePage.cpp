@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <QTest>
 
 using namespace velmora;
@@ -604,6 +605,43 @@ private slots:
             for (const TextLabel *label : card->findChildren<TextLabel *>())
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
         }
+    }
+
+    // A rank move's search of a few words shows whole even at the narrowest the card allows, so a line of
+    // cards wraps before cutting it; a search far longer than a column may still end in an ellipsis.
+    void rankMoveTermsShowWholeInANarrowCard_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("two words") << QStringLiteral("field notes") << true;
+        QTest::newRow("one long word") << QStringLiteral("birdwatching") << true;
+        QTest::newRow("a sentence") << QStringLiteral("the longest search anyone typed into the store this year") << false;
+    }
+    void rankMoveTermsShowWholeInANarrowCard()
+    {
+        QFETCH(QString, term);
+        QFETCH(bool, whole);
+        StageInsight insight;
+        insight.kind = InsightKind::good;
+        insight.label = QStringLiteral("Rank moves");
+        insight.headline = QStringLiteral("Two searches climbed");
+        overview::AppOverviewData::Move move;
+        move.keywordId = QStringLiteral("k1");
+        move.term = term;
+        move.before = 12;
+        move.after = 4;
+        insight.climbing = { move };
+        std::unique_ptr<InsightCard> card(makeStageInsightCard(insight, FunnelStep::impressions));
+        const int narrowest = card->minimumSizeHint().width();
+        QVERIFY(narrowest < 300);
+        card->resize(narrowest, card->heightForWidth(narrowest));
+        card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QApplication::processEvents();
+        const QList<TextLabel *> labels = card->findChildren<TextLabel *>();
+        const auto shown = std::find_if(labels.cbegin(), labels.cend(), [&](const TextLabel *label) { return label->text() == term; });
+        QVERIFY(shown != labels.cend());
+        QCOMPARE((*shown)->width() >= (*shown)->sizeHint().width(), whole);
     }
 
     void improveColumns()

@@ -495,7 +495,10 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new StepIcon(StepIconStyle { sectionSymbol(section), main, soft, 26 }));
-    header->addWidget(stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink));
+    // The page's title stays whole: a line of these cards wraps before a card gets narrower than it.
+    TextLabel *title = stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink);
+    title->setKeepsIdealWidth(true);
+    header->addWidget(title);
     header->addStretch(1);
     header->addWidget(new RDCardChevron);
     label->addLayout(header);
