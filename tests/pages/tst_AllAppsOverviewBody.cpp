@@ -721,6 +721,50 @@ private slots:
         QCOMPARE(visibleTexts(card), visibleTexts(&fresh));
     }
 
+    // The money row keeps its tiles at their own widths: in a narrow card the bars go below the tiles,
+    // then the Earned tile below MRR, and nothing reaches past the row's edge.
+    void moneyRowStacksWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("earnedBeside");
+        QTest::addColumn<bool>("barsBeside");
+        QTest::newRow("wide: one line") << 900 << true << true;
+        QTest::newRow("bars below the tiles") << 560 << true << false;
+        QTest::newRow("narrow window: all stacked") << 420 << false << false;
+    }
+
+    void moneyRowStacksWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, earnedBeside);
+        QFETCH(bool, barsBeside);
+        overview::OverviewMoney money;
+        money.from = QStringLiteral("2026-03-01");
+        money.to = QStringLiteral("2026-03-30");
+        money.proceeds = 1240;
+        money.before = 1100;
+        money.mrr = 412.5;
+        money.paying = 38;
+        money.inTrial = 4;
+        money.daily = overview::OverviewMoney::Daily { QStringLiteral("2026-03-01"), QList<double>(30, 41.0) };
+        overview::MoneyRow row(money, OverviewPeriod::month, [] {});
+        QVERIFY(row.minimumSizeHint().width() <= width);
+        row.resize(width, row.heightForWidth(width) > 0 ? row.heightForWidth(width) : 300);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        row.resize(width, row.sizeHint().height() + 200);
+        QTest::qWait(20);
+        QCOMPARE(row.earnedBesideMrr(), earnedBeside);
+        QCOMPARE(row.barsBesideTiles(), barsBeside);
+        QVERIFY(row.chart()->isVisible());
+        for (const TextLabel *label : row.findChildren<TextLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QRect at(label->mapTo(&row, QPoint(0, 0)), label->size());
+            QVERIFY2(at.right() < width, qPrintable(label->text() + QStringLiteral(" at ") + QString::number(at.x()) + QLatin1Char(',') + QString::number(at.y()) + QLatin1Char(' ') + QString::number(at.width()) + QStringLiteral(" row ") + QString::number(row.width())));
+        }
+    }
+
     void gallery_data() { addAppearanceRows(); }
     void gallery()
     {
