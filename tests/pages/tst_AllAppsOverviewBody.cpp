@@ -11,6 +11,7 @@
 #include "design/TextLabel.h"
 #include "pages/allappsoverview/LifetimeOverview.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/GrowthSection.h"
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/LifetimeView.h"
@@ -761,8 +762,43 @@ private slots:
             if (!label->isVisible())
                 continue;
             const QRect at(label->mapTo(&row, QPoint(0, 0)), label->size());
-            QVERIFY2(at.right() < width, qPrintable(label->text() + QStringLiteral(" at ") + QString::number(at.x()) + QLatin1Char(',') + QString::number(at.y()) + QLatin1Char(' ') + QString::number(at.width()) + QStringLiteral(" row ") + QString::number(row.width())));
+            QVERIFY2(at.right() < width, qPrintable(label->text()));
         }
+    }
+
+    // The funnel's app legend keeps to one line where the header has room, and wraps onto further lines
+    // in a narrow card, each app whole.
+    void funnelLegendWrapsInANarrowCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("default window") << 900 << true;
+        QTest::newRow("narrow window") << 440 << false;
+    }
+
+    void funnelLegendWrapsInANarrowCard()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        const QList<overview::OverviewFunnelModel::Share> apps { { QStringLiteral("a"), QStringLiteral("Pocket Field Guide"), 0 },
+                                                                  { QStringLiteral("b"), QStringLiteral("Campfire Notes"), 0 },
+                                                                  { QStringLiteral("c"), QStringLiteral("Lichen Notes"), 0 },
+                                                                  { QStringLiteral("other"), QStringLiteral("Other apps"), 0 } };
+        auto *legend = new overview::FunnelAppLegend(apps, {});
+        overview::FunnelCardHeader header(QStringLiteral("snapshot"), {}, true, legend);
+        QVERIFY2(header.minimumSizeHint().width() <= width, qPrintable(QString::number(header.minimumSizeHint().width())));
+        header.resize(width, header.heightForWidth(width));
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QSet<int> tops;
+        for (const TextLabel *label : header.findChildren<TextLabel *>()) {
+            QVERIFY2(label->mapTo(&header, QPoint(label->width(), 0)).x() <= width, qPrintable(label->text()));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            if (label->parentWidget()->parentWidget() == legend)
+                tops.insert(label->parentWidget()->y());
+        }
+        QCOMPARE(tops.size() == 1, oneLine);
+        QVERIFY(header.height() >= legend->geometry().bottom());
     }
 
     void gallery_data() { addAppearanceRows(); }

@@ -483,7 +483,9 @@ FunnelAppLegend::FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, 
         if (app.id != QLatin1String("other"))
             row->addWidget(new AppStoreIcon(icons.contains(app.id) ? std::optional<QUrl>(icons.value(app.id)) : std::nullopt, 18, entry));
         row->addWidget(new LegendSwatch(geo::shadeOpacity(k), entry));
-        row->addWidget(new TextLabel(app.name, uiFont(12), RDColor::secondary, entry));
+        auto *name = new TextLabel(app.name, uiFont(12), RDColor::secondary, entry);
+        name->setKeepsIdealWidth(true);
+        row->addWidget(name);
         layout->addWidget(entry);
     }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
