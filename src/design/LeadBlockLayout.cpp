@@ -51,6 +51,12 @@ int LeadBlockLayout::leadWidth(const QLayoutItem *lead) const
     return std::clamp(lead->sizeHint().width(), lead->minimumSize().width(), lead->maximumSize().width());
 }
 
+int LeadBlockLayout::stackedLeadWidth(const QLayoutItem *lead, int innerWidth) const
+{
+    // Above or below the rest, a lead wider than the row is narrowed to it, as far as it can be.
+    return std::max(lead->minimumSize().width(), std::min(leadWidth(lead), innerWidth));
+}
+
 bool LeadBlockLayout::besideAt(int width) const
 {
     QLayoutItem *lead = nullptr;
@@ -71,9 +77,9 @@ int LeadBlockLayout::heightForWidth(int width) const
         const QLayoutItem *only = lead ? lead : rest;
         return (only ? heightAt(only, inner) : 0) + m.top() + m.bottom();
     }
-    const int leadHeight = heightAt(lead, leadWidth(lead));
-    const int height = besideAt(width) ? std::max(leadHeight, heightAt(rest, inner - leadWidth(lead) - m_spacing))
-                                       : leadHeight + m_spacing + heightAt(rest, inner);
+    const int height = besideAt(width)
+                         ? std::max(heightAt(lead, leadWidth(lead)), heightAt(rest, inner - leadWidth(lead) - m_spacing))
+                         : heightAt(lead, stackedLeadWidth(lead, inner)) + m_spacing + heightAt(rest, inner);
     return height + m.top() + m.bottom();
 }
 
@@ -102,9 +108,9 @@ void LeadBlockLayout::setGeometry(const QRect &rect)
             only->setGeometry(QRect(inner.topLeft(), QSize(inner.width(), heightAt(only, inner.width()))));
         return;
     }
-    const int width = leadWidth(lead);
-    const int leadHeight = heightAt(lead, width);
     if (besideAt(rect.width())) {
+        const int width = leadWidth(lead);
+        const int leadHeight = heightAt(lead, width);
         const int restWidth = inner.width() - width - m_spacing;
         const int restHeight = heightAt(rest, restWidth);
         if (m_leadAtEnd) {
@@ -115,7 +121,11 @@ void LeadBlockLayout::setGeometry(const QRect &rect)
             lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));
             rest->setGeometry(QRect(inner.left() + width + m_spacing, inner.top(), restWidth, restHeight));
         }
-    } else if (m_leadAtEnd) {
+        return;
+    }
+    const int width = stackedLeadWidth(lead, inner.width());
+    const int leadHeight = heightAt(lead, width);
+    if (m_leadAtEnd) {
         const int restHeight = heightAt(rest, inner.width());
         rest->setGeometry(QRect(inner.topLeft(), QSize(inner.width(), restHeight)));
         lead->setGeometry(QRect(inner.left(), inner.top() + restHeight + m_spacing, width, leadHeight));

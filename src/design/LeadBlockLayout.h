@@ -32,6 +32,7 @@ private:
     // The lead and the rest where both are shown; none where either is missing.
     bool items(QLayoutItem *&lead, QLayoutItem *&rest) const;
     int leadWidth(const QLayoutItem *lead) const;
+    int stackedLeadWidth(const QLayoutItem *lead, int innerWidth) const;
 
     int m_spacing;
     int m_besideFrom;

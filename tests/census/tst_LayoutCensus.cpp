@@ -180,6 +180,8 @@ struct PageRow
 {
     AppSection section;
     bool allApps;
+
+    bool operator==(const PageRow &) const = default;
 };
 
 QList<PageRow> everyPage()
@@ -195,6 +197,25 @@ QList<PageRow> everyPage()
         rows.append({ section, false });
     return rows;
 }
+
+// The smallest window the main window takes: on a 1440 by 900 screen scaled twice the available area is
+// 720 by 450, and the window takes that, less its frame, as its minimum. The pages here are whole at that
+// size with the demo's answers, and are seen there too so that they stay whole.
+constexpr QSize kNarrowSize { 718, 420 };
+const QList<PageRow> kWholeWhenNarrow {
+    { AppSection::overview, false },
+    { AppSection::abTests, true },
+    { AppSection::abTests, false },
+    { AppSection::top10, false },
+    { AppSection::stagePosts, true },
+    { AppSection::stagePosts, false },
+    { AppSection::stageDownloads, true },
+    { AppSection::stageDownloads, false },
+    { AppSection::stageRetained, true },
+    { AppSection::stageRetained, false },
+    { AppSection::stagePaying, true },
+    { AppSection::stagePaying, false },
+};
 
 // The rows run split over processes, so that one page's loads overlap with another's work and no
 // process nears the test timeout.
@@ -231,11 +252,16 @@ bool stillShortening(const QString &fault)
 
 // The faults of `root` at each of the window's sizes, each line headed by where it was seen. With the
 // demo's answers no painted line may be shortened; with long texts each shortened one ends in an ellipsis.
-QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString &where)
+QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString &where, bool narrowToo = false)
 {
     const Shortened rule = window.shape == Shape::demo ? Shortened::never : Shortened::withEllipsis;
+    const QSize minimum = window.window->minimumSize();
+    QList<QSize> sizes { MainWindow::kContentSize, minimum };
+    if (narrowToo)
+        sizes.append(kNarrowSize);
     QStringList faults;
-    for (const QSize size : { MainWindow::kContentSize, window.window->minimumSize() }) {
+    for (const QSize size : sizes) {
+        window.window->setMinimumSize(minimum.boundedTo(size));
         if (!window.resize(size)) {
             faults.append(where + QStringLiteral(" at ") + sizeText(size) + QStringLiteral(": the window never stood still"));
             continue;
@@ -245,6 +271,7 @@ QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString
                 faults.append(where + QStringLiteral(" at ") + sizeText(size) + QStringLiteral(": ") + fault);
         }
     }
+    window.window->setMinimumSize(minimum);
     window.resize(MainWindow::kContentSize);
     return faults;
 }
@@ -477,7 +504,8 @@ private slots:
         QWidget *content = window.view->pageContent();
         QVERIFY(content);
         const QString where = QString::fromLatin1(QTest::currentDataTag());
-        const QStringList faults = faultsAtEverySize(window, window.view, where);
+        const bool narrowToo = Shape(shape) == Shape::demo && kWholeWhenNarrow.contains(PageRow { AppSection(section), allApps });
+        const QStringList faults = faultsAtEverySize(window, window.view, where, narrowToo);
         QVERIFY2(faults.isEmpty(), faultReport(faults).constData());
     }
 

@@ -364,6 +364,9 @@ private Q_SLOTS:
         // At the end the lead follows the rest, centred on its height, and goes below it.
         QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
         QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
+        // Above the rest, a lead that can narrow is given no more than the row, never less than its minimum.
+        QTest::newRow("row narrower than the lead") << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254;
+        QTest::newRow("row narrower than the lead's minimum") << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423;
     }
     void leadBlockGoesAboveWhereTheRestHasNoRoom()
     {
@@ -376,7 +379,10 @@ private Q_SLOTS:
         auto *layout = new LeadBlockLayout(16, 300, &host);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *leadBlock = new Block(QSize(170, 60), 0);
-        leadBlock->setFixedWidth(170);
+        if (width >= 300)
+            leadBlock->setFixedWidth(170);
+        else
+            leadBlock->setMinimumWidth(120);
         auto *restBlock = new Block(QSize(300, 100), 38000);
         layout->setLeadAtEnd(atEnd);
         layout->addWidget(atEnd ? restBlock : leadBlock);

@@ -11,6 +11,7 @@
 #include "design/TextLabel.h"
 #include "pages/allappsoverview/LifetimeOverview.h"
 #include "pages/shared/SmallViews.h"
+#include "pages/shared/overview/FunnelCardHeader.h"
 #include "pages/shared/overview/GrowthSection.h"
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/LifetimeView.h"
@@ -719,6 +720,85 @@ private slots:
         fresh.resize(card->size());
         fresh.show();
         QCOMPARE(visibleTexts(card), visibleTexts(&fresh));
+    }
+
+    // The money row keeps its tiles at their own widths: in a narrow card the bars go below the tiles,
+    // then the Earned tile below MRR, and nothing reaches past the row's edge.
+    void moneyRowStacksWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("earnedBeside");
+        QTest::addColumn<bool>("barsBeside");
+        QTest::newRow("wide: one line") << 900 << true << true;
+        QTest::newRow("bars below the tiles") << 560 << true << false;
+        QTest::newRow("narrow window: all stacked") << 420 << false << false;
+    }
+
+    void moneyRowStacksWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, earnedBeside);
+        QFETCH(bool, barsBeside);
+        overview::OverviewMoney money;
+        money.from = QStringLiteral("2026-03-01");
+        money.to = QStringLiteral("2026-03-30");
+        money.proceeds = 1240;
+        money.before = 1100;
+        money.mrr = 412.5;
+        money.paying = 38;
+        money.inTrial = 4;
+        money.daily = overview::OverviewMoney::Daily { QStringLiteral("2026-03-01"), QList<double>(30, 41.0) };
+        overview::MoneyRow row(money, OverviewPeriod::month, [] {});
+        QVERIFY(row.minimumSizeHint().width() <= width);
+        row.resize(width, row.heightForWidth(width) > 0 ? row.heightForWidth(width) : 300);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        row.resize(width, row.sizeHint().height() + 200);
+        QTest::qWait(20);
+        QCOMPARE(row.earnedBesideMrr(), earnedBeside);
+        QCOMPARE(row.barsBesideTiles(), barsBeside);
+        QVERIFY(row.chart()->isVisible());
+        for (const TextLabel *label : row.findChildren<TextLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QRect at(label->mapTo(&row, QPoint(0, 0)), label->size());
+            QVERIFY2(at.right() < width, qPrintable(label->text()));
+        }
+    }
+
+    // The funnel's app legend keeps to one line where the header has room, and wraps onto further lines
+    // in a narrow card, each app whole.
+    void funnelLegendWrapsInANarrowCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("default window") << 900 << true;
+        QTest::newRow("narrow window") << 440 << false;
+    }
+
+    void funnelLegendWrapsInANarrowCard()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        const QList<overview::OverviewFunnelModel::Share> apps { { QStringLiteral("a"), QStringLiteral("Pocket Field Guide"), 0 },
+                                                                  { QStringLiteral("b"), QStringLiteral("Campfire Notes"), 0 },
+                                                                  { QStringLiteral("c"), QStringLiteral("Lichen Notes"), 0 },
+                                                                  { QStringLiteral("other"), QStringLiteral("Other apps"), 0 } };
+        auto *legend = new overview::FunnelAppLegend(apps, {});
+        overview::FunnelCardHeader header(QStringLiteral("snapshot"), {}, true, legend);
+        QVERIFY2(header.minimumSizeHint().width() <= width, qPrintable(QString::number(header.minimumSizeHint().width())));
+        header.resize(width, header.heightForWidth(width));
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QSet<int> tops;
+        for (const TextLabel *label : header.findChildren<TextLabel *>()) {
+            QVERIFY2(label->mapTo(&header, QPoint(label->width(), 0)).x() <= width, qPrintable(label->text()));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            if (label->parentWidget()->parentWidget() == legend)
+                tops.insert(label->parentWidget()->y());
+        }
+        QCOMPARE(tops.size() == 1, oneLine);
+        QVERIFY(header.height() >= legend->geometry().bottom());
     }
 
     void gallery_data() { addAppearanceRows(); }

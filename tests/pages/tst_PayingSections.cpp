@@ -1,3 +1,5 @@
+#include "pages/shared/paying/InsightRow.h"
+#include "design/InsightCard.h"
 #include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
@@ -138,6 +140,37 @@ class tst_PayingSections : public QObject
     Q_OBJECT
 
 private slots:
+    // The churn insights share the row evenly while their cards fit, and go onto lines of their own in
+    // a narrow window rather than squeezing every card below its minimum.
+    void insightRowWrapsInANarrowWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("default window: one line") << 900 << 1;
+        QTest::newRow("narrow window: two even lines") << 420 << 2;
+        QTest::newRow("narrower still: one card a line") << 300 << 3;
+    }
+
+    void insightRowWrapsInANarrowWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        paying::InsightRow row;
+        row.setInput({ { InsightKind::bad, QStringLiteral("Stopped paying"), QStringLiteral("12 people stopped paying this month"), QStringLiteral("Most of them were on the monthly plan") },
+                       { InsightKind::good, QStringLiteral("Came back"), QStringLiteral("3 people came back"), std::nullopt },
+                       { InsightKind::neutral, QStringLiteral("Trials"), QStringLiteral("1 in 4 trials became paying"), std::nullopt } });
+        QVERIFY(row.minimumSizeHint().width() <= width);
+        row.resize(width, row.heightForWidth(width));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QSet<int> tops;
+        for (const InsightCard *card : row.findChildren<InsightCard *>()) {
+            QVERIFY2(card->geometry().right() < width, qPrintable(card->objectName()));
+            tops.insert(card->y());
+        }
+        QCOMPARE(tops.size(), lines);
+    }
+
     // A giveaway's post line keeps within 260 points however long its title: the title widens the
     // table no more than that, and the full title stays its tooltip.
     void aGiveawaysPostLineKeepsToItsWidth()

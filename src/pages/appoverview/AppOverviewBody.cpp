@@ -6,6 +6,7 @@
 #include "pages/appoverview/VsBestMeterRow.h"
 #include "pages/appoverview/WhatMovedBlock.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/Card.h"
@@ -86,18 +87,21 @@ TextLabel *overviewText(const QString &text, qreal size, QFont::Weight weight, D
     return label;
 }
 
+// The least a card of a pair is given beside the other: below it their names and figures get cut.
+constexpr int kPairColumnMinimum = 260;
+
 // Two cards side by side in equal columns.
 QWidget *overviewPair(QWidget *left, QWidget *right)
 {
+    // Two halves of the row, or one above the other once a card would get narrower than it can be;
+    // a card alone keeps to its half.
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
+    auto *layout = new AdaptiveGridLayout(kPairColumnMinimum, 12, 12, row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, 1);
+    layout->setTileRows(true, 2);
+    layout->addWidget(left);
     if (right)
-        layout->addWidget(right, 1);
-    else
-        layout->addStretch(1);
+        layout->addWidget(right);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/revenue/RevenueContent.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/DataSourcesFooter.h"
@@ -96,14 +97,27 @@ QWidget *revenueSectionTitle(const QString &title, const std::optional<QString> 
 }
 
 // Two cards side by side, top-aligned; a hidden right one leaves the row to the left one.
+// A card at the top of its cell, however high the cell beside it makes the line.
+QWidget *atTop(QWidget *card, QWidget *parent)
+{
+    auto *cell = new QWidget(parent);
+    auto *layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(card);
+    layout->addStretch(1);
+    return cell;
+}
+
+// Two cards in equal halves of the row, or one above the other once a half is narrower than a card.
 QWidget *pairRow(QWidget *left, QWidget *right)
 {
     auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
+    auto *layout = new AdaptiveGridLayout(0, 12, 12, row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, 1, Qt::AlignTop);
-    layout->addWidget(right, 1, Qt::AlignTop);
+    layout->setTileRows(true, 2);
+    layout->addWidget(atTop(left, row));
+    layout->addWidget(atTop(right, row));
     return row;
 }
 
@@ -353,7 +367,7 @@ QStringList RevenueContent::renderLower()
     const QString home = section.homeCountry;
     feedTable(countriesAndTrials->findChild<TableCard *>(QStringLiteral("countries")), section.countries,
               [home](const std::vector<RevCountry> &shown) { return countryRows(shown, home); });
-    valueBlockIn<std::optional<RevTrials>>(countriesAndTrials, QStringLiteral("trials"))
+    static_cast<DrawnBlock<std::optional<RevTrials>> *>(countriesAndTrials->findChild<QWidget *>(QStringLiteral("trials")))
         ->setInput(section.trials.started >= 1 ? std::optional<RevTrials>(section.trials) : std::nullopt);
 
     if (!section.giveaways.empty()) {

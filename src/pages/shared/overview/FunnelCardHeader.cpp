@@ -13,7 +13,10 @@ FunnelCardHeader::FunnelCardHeader(const QString &mode, std::function<void(const
     : QWidget(parent), m_writeMode(std::move(writeMode)), m_trailing(trailing)
 {
     auto *row = bareRow(this, 16);
-    row->addWidget(new TextLabel(QStringLiteral("Funnel"), uiFont(14, QFont::DemiBold), RDColor::ink, this), 0, Qt::AlignVCenter);
+    auto *title = new TextLabel(QStringLiteral("Funnel"), uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    // In a narrow card the legend beside it wraps; the title stays whole.
+    title->setKeepsIdealWidth(true);
+    row->addWidget(title, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (m_trailing) {
         m_trailing->setParent(this);

@@ -3,6 +3,7 @@
 #include "design/Card.h"
 #include "design/CardButton.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PaintedTargets.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -19,6 +20,12 @@
 namespace velmora::overview {
 
 namespace {
+
+// A divider with its padding, the Earned tile, and the least the bars take beside the tiles.
+constexpr int kEarnedBesideFrom = 37 + 210;
+constexpr int kBarsBesideFrom = 37 + 160;
+// Between a block and the one it went below.
+constexpr int kStackedGap = 14;
 
 class MoneyDivider final : public QWidget
 {
@@ -188,24 +195,41 @@ MoneyRow::MoneyRow(const OverviewMoney &money, OverviewPeriod period, std::funct
         cardLayout = card->contentLayout();
         outer->addWidget(card);
     }
+    // The tiles and the bars sit in one line while the card is wide enough; in a narrow window the bars
+    // go below the tiles, then the Earned tile below MRR, each without the divider before it.
     m_body = new QWidget;
-    auto *row = new QHBoxLayout(m_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    const Tile mrr = makeTile(QStringLiteral("MRR"), 190, m_body);
+    m_row = new LeadBlockLayout(0, kBarsBesideFrom, m_body);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    auto *tiles = new QWidget(m_body);
+    m_tiles = new LeadBlockLayout(0, kEarnedBesideFrom, tiles);
+    m_tiles->setContentsMargins(0, 0, 0, 0);
+    const Tile mrr = makeTile(QStringLiteral("MRR"), 190, tiles);
     m_mrrValue = mrr.value;
     m_mrrCaption = mrr.caption;
-    row->addWidget(mrr.widget, 0, Qt::AlignTop);
-    row->addWidget(new MoneyDivider(m_body));
-    const Tile earned = makeTile(QString(), 210, m_body);
+    m_tiles->addWidget(mrr.widget);
+    m_earnedSide = new QWidget(tiles);
+    auto *earnedRow = new QHBoxLayout(m_earnedSide);
+    earnedRow->setContentsMargins(0, 0, 0, 0);
+    earnedRow->setSpacing(0);
+    m_firstDivider = new MoneyDivider(m_earnedSide);
+    earnedRow->addWidget(m_firstDivider);
+    const Tile earned = makeTile(QString(), 210, m_earnedSide);
     m_earnedLabel = earned.label;
     m_earnedValue = earned.value;
     m_earnedCaption = earned.caption;
-    row->addWidget(earned.widget, 0, Qt::AlignTop);
-    m_secondDivider = new MoneyDivider(m_body);
-    row->addWidget(m_secondDivider);
+    earnedRow->addWidget(earned.widget, 0, Qt::AlignTop);
+    // Without bars the tiles keep to the leading edge.
+    earnedRow->addStretch(1);
+    m_tiles->addWidget(m_earnedSide);
+    m_row->addWidget(tiles);
 
-    m_barsBlock = new QWidget(m_body);
+    m_barsSide = new QWidget(m_body);
+    auto *barsRow = new QHBoxLayout(m_barsSide);
+    barsRow->setContentsMargins(0, 0, 0, 0);
+    barsRow->setSpacing(0);
+    m_secondDivider = new MoneyDivider(m_barsSide);
+    barsRow->addWidget(m_secondDivider);
+    m_barsBlock = new QWidget(m_barsSide);
     auto *bars = new QVBoxLayout(m_barsBlock);
     bars->setContentsMargins(0, 0, open ? 22 : 0, 0);
     bars->setSpacing(6);
@@ -224,9 +248,9 @@ MoneyRow::MoneyRow(const OverviewMoney &money, OverviewPeriod period, std::funct
     bars->addWidget(m_ends);
     m_hoverCaption->setFixedHeight(13);
     m_ends->setFixedHeight(13);
-    row->addWidget(m_barsBlock, 1000);
-    // Without bars the tiles keep to the leading edge.
-    row->addStretch(1);
+    barsRow->addWidget(m_barsBlock, 1);
+    m_row->addWidget(m_barsSide);
+    m_body->installEventFilter(this);
     cardLayout->addWidget(m_body);
     connect(m_chart, &MoneyBarsChart::hoveredChanged, this, &MoneyRow::refreshCaption);
     fill();
@@ -254,13 +278,40 @@ void MoneyRow::fill()
     m_earnedCaption->setColour(toneColour(change ? change->tone : ToneText::Tone::neutral));
     const auto bars = moneyBars(money, period);
     m_chart->setBars(bars, moneyReference(money, period, bars.size()));
-    m_barsBlock->setVisible(!bars.isEmpty());
-    m_secondDivider->setVisible(!bars.isEmpty());
+    m_barsSide->setVisible(!bars.isEmpty());
     if (!bars.isEmpty()) {
         m_firstEnd->setText(moneyEndLabel(bars.first().id));
         m_lastEnd->setText(moneyEndLabel(bars.last().id));
     }
     refreshCaption();
+}
+
+bool MoneyRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        placeDividers(m_body->width());
+    return QWidget::eventFilter(watched, event);
+}
+
+// A block beside the one before it is parted from it by a divider; one that went below it by a gap.
+void MoneyRow::placeDividers(int width)
+{
+    const bool barsBeside = m_row->besideAt(width);
+    const bool earnedBeside = m_tiles->besideAt(barsBeside && m_barsSide->isVisibleTo(m_body) ? m_tiles->sizeHint().width() : width);
+    m_firstDivider->setVisible(earnedBeside);
+    m_earnedSide->layout()->setContentsMargins(0, earnedBeside ? 0 : kStackedGap, 0, 0);
+    m_secondDivider->setVisible(barsBeside);
+    m_barsSide->layout()->setContentsMargins(0, barsBeside ? 0 : kStackedGap, 0, 0);
+}
+
+bool MoneyRow::earnedBesideMrr() const
+{
+    return m_firstDivider->isVisibleTo(m_body);
+}
+
+bool MoneyRow::barsBesideTiles() const
+{
+    return m_secondDivider->isVisibleTo(m_body);
 }
 
 QString MoneyRow::caption() const

@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace velmora {
+class LeadBlockLayout;
 class PaintedTargets;
 class TextLabel;
 }
@@ -59,14 +60,26 @@ public:
     void setMoney(const OverviewMoney &money, OverviewPeriod period);
     MoneyBarsChart *chart() const { return m_chart; }
     QString caption() const;
+    // Whether the Earned tile sits beside MRR, and the bars beside the tiles, at the row's width.
+    bool earnedBesideMrr() const;
+    bool barsBesideTiles() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeDividers(int width);
     void refreshCaption();
     void fill();
 
     OverviewMoney m_money;
     OverviewPeriod m_period;
     QWidget *m_body = nullptr;
+    LeadBlockLayout *m_row = nullptr;
+    LeadBlockLayout *m_tiles = nullptr;
+    QWidget *m_earnedSide = nullptr;
+    QWidget *m_firstDivider = nullptr;
+    QWidget *m_barsSide = nullptr;
     MoneyBarsChart *m_chart = nullptr;
     QWidget *m_barsBlock = nullptr;
     QWidget *m_secondDivider = nullptr;

@@ -1,6 +1,7 @@
 #include "pages/shared/overview/OverviewFunnelView.h"
 
 #include "design/Bars.h"
+#include "design/FlowLayout.h"
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/PaintedTargets.h"
@@ -470,19 +471,36 @@ FunnelAppLegend::FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, 
                                  QWidget *parent)
     : QWidget(parent)
 {
-    auto *layout = new QHBoxLayout(this);
+    // One line where the header has room for it; in a narrow card the apps wrap onto further lines.
+    auto *layout = new FlowLayout(kEntrySpacing, this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
     for (qsizetype k = 0; k < apps.size(); ++k) {
         const auto &app = apps.at(k);
-        auto *entry = new QHBoxLayout;
-        entry->setSpacing(6);
+        auto *entry = new QWidget(this);
+        auto *row = new QHBoxLayout(entry);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
         if (app.id != QLatin1String("other"))
-            entry->addWidget(new AppStoreIcon(icons.contains(app.id) ? std::optional<QUrl>(icons.value(app.id)) : std::nullopt, 18, this));
-        entry->addWidget(new LegendSwatch(geo::shadeOpacity(k), this));
-        entry->addWidget(new TextLabel(app.name, uiFont(12), RDColor::secondary, this));
-        layout->addLayout(entry);
+            row->addWidget(new AppStoreIcon(icons.contains(app.id) ? std::optional<QUrl>(icons.value(app.id)) : std::nullopt, 18, entry));
+        row->addWidget(new LegendSwatch(geo::shadeOpacity(k), entry));
+        auto *name = new TextLabel(app.name, uiFont(12), RDColor::secondary, entry);
+        name->setKeepsIdealWidth(true);
+        row->addWidget(name);
+        layout->addWidget(entry);
     }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize FunnelAppLegend::sizeHint() const
+{
+    int width = 0;
+    for (const QWidget *entry : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!entry->isHidden())
+            width += (width > 0 ? kEntrySpacing : 0) + entry->sizeHint().width();
+    }
+    return QSize(width, heightForWidth(width));
 }
 
 } // namespace velmora::overview

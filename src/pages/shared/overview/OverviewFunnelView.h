@@ -109,6 +109,11 @@ class FunnelAppLegend final : public QWidget
 
 public:
     FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, const QHash<QString, QUrl> &icons, QWidget *parent = nullptr);
+    // All the apps on one line.
+    QSize sizeHint() const override;
+
+private:
+    static constexpr int kEntrySpacing = 16;
 };
 
 } // namespace velmora::overview

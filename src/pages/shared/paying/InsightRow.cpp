@@ -1,5 +1,6 @@
 #include "pages/shared/paying/InsightRow.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
@@ -16,15 +17,14 @@ namespace velmora::paying {
 InsightRow::InsightRow(QWidget *parent)
     : QWidget(parent)
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    AdaptiveGridLayout *layout = velmora::makeInsightRow();
+    setLayout(layout);
     m_cards.setPlacer([layout](const QList<QWidget *> &ordered) {
-        // Each card takes an equal share of the row, top-aligned.
+        // The cards share the row evenly, and wrap onto even lines in a narrow window.
         for (QWidget *card : ordered)
             layout->removeWidget(card);
         for (QWidget *card : ordered) {
-            layout->addWidget(card, 1, Qt::AlignTop);
+            layout->addWidget(card);
             card->raise();
         }
     });
