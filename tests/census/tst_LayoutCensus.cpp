@@ -215,6 +215,10 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::stageRetained, false },
     { AppSection::stagePaying, true },
     { AppSection::stagePaying, false },
+    { AppSection::stageImpressions, false },
+    { AppSection::stagePageViews, false },
+    { AppSection::recommendations, true },
+    { AppSection::recommendations, false },
 };
 
 // The rows run split over processes, so that one page's loads overlap with another's work and no
