@@ -215,8 +215,6 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::stageRetained, false },
     { AppSection::stagePaying, true },
     { AppSection::stagePaying, false },
-    { AppSection::stageImpressions, false },
-    { AppSection::stagePageViews, false },
     { AppSection::recommendations, true },
     { AppSection::recommendations, false },
 };

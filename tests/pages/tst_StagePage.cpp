@@ -35,10 +35,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <atomic>
 #include <future>
-#include <memory>
 #include <QTest>
 
 using namespace velmora;
@@ -573,77 +571,6 @@ private slots:
         QTest::newRow("paying") << AppSection::stagePaying << 2 << 2;
         QTest::newRow("impressions") << AppSection::stageImpressions << 3 << 6;
     }
-    // In a narrow window the cards go on more lines rather than squeeze below what their titles need,
-    // and never more than the section's columns share a line.
-    void improveCardsWrapWhenNarrow_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("perLine");
-        QTest::newRow("wide: three a line") << 900 << 3;
-        QTest::newRow("a narrow window's page: two a line") << 463 << 2;
-        QTest::newRow("narrower than two: one a line") << 300 << 1;
-    }
-    void improveCardsWrapWhenNarrow()
-    {
-        QFETCH(int, width);
-        QFETCH(int, perLine);
-        ImproveSection::Cards cards;
-        for (const AppSection section : { AppSection::rankings, AppSection::top10, AppSection::countries, AppSection::competitors,
-                                          AppSection::opportunities, AppSection::metadata })
-            cards.append({ section, std::nullopt });
-        ImproveSection improve(FunnelStep::impressions, cards, {});
-        QVERIFY(improve.minimumSizeHint().width() <= width);
-        improve.resize(width, improve.heightForWidth(width));
-        improve.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&improve));
-        QApplication::processEvents();
-        const QList<ChildPageCard *> found = improve.findChildren<ChildPageCard *>();
-        QCOMPARE(found.size(), cards.size());
-        QCOMPARE(std::count_if(found.cbegin(), found.cend(), [&](const ChildPageCard *card) { return card->y() == found.first()->y(); }),
-                 perLine);
-        for (const ChildPageCard *card : found) {
-            for (const TextLabel *label : card->findChildren<TextLabel *>())
-                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
-        }
-    }
-
-    // A rank move's search of a few words shows whole even at the narrowest the card allows, so a line of
-    // cards wraps before cutting it; a search far longer than a column may still end in an ellipsis.
-    void rankMoveTermsShowWholeInANarrowCard_data()
-    {
-        QTest::addColumn<QString>("term");
-        QTest::addColumn<bool>("whole");
-        QTest::newRow("two words") << QStringLiteral("field notes") << true;
-        QTest::newRow("one long word") << QStringLiteral("birdwatching") << true;
-        QTest::newRow("a sentence") << QStringLiteral("the longest search anyone typed into the store this year") << false;
-    }
-    void rankMoveTermsShowWholeInANarrowCard()
-    {
-        QFETCH(QString, term);
-        QFETCH(bool, whole);
-        StageInsight insight;
-        insight.kind = InsightKind::good;
-        insight.label = QStringLiteral("Rank moves");
-        insight.headline = QStringLiteral("Two searches climbed");
-        overview::AppOverviewData::Move move;
-        move.keywordId = QStringLiteral("k1");
-        move.term = term;
-        move.before = 12;
-        move.after = 4;
-        insight.climbing = { move };
-        std::unique_ptr<InsightCard> card(makeStageInsightCard(insight, FunnelStep::impressions));
-        const int narrowest = card->minimumSizeHint().width();
-        QVERIFY(narrowest < 300);
-        card->resize(narrowest, card->heightForWidth(narrowest));
-        card->show();
-        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
-        QApplication::processEvents();
-        const QList<TextLabel *> labels = card->findChildren<TextLabel *>();
-        const auto shown = std::find_if(labels.cbegin(), labels.cend(), [&](const TextLabel *label) { return label->text() == term; });
-        QVERIFY(shown != labels.cend());
-        QCOMPARE((*shown)->width() >= (*shown)->sizeHint().width(), whole);
-    }
-
     void improveColumns()
     {
         QFETCH(AppSection, section);

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace velmora::stages {
@@ -105,8 +104,6 @@ protected:
 // One search's rank move: the term, its rank before and after, and the change.
 class RankMoveRow final : public QWidget
 {
-    static constexpr int kWholeTermWidth = 120;
-
 public:
     explicit RankMoveRow(QWidget *parent = nullptr)
         : QWidget(parent)
@@ -130,9 +127,6 @@ public:
     {
         m_term->setText(move.term);
         m_term->setToolTip(plainToolTip(move.term));
-        // A search of a few words is never cut: the row, and a line of cards holding it, wraps first. A
-        // longer one still ends in an ellipsis.
-        m_term->setMinimumWidth(std::min(m_term->sizeHint().width(), kWholeTermWidth));
         m_before->setRank(move.before);
         m_after->setRank(move.after);
         m_change->setText(moveChangeText(move));

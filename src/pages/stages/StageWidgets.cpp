@@ -1,6 +1,5 @@
 #include "pages/stages/StageWidgets.h"
 
-#include "design/AdaptiveGridLayout.h"
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/CapsuleTag.h"
@@ -18,6 +17,7 @@
 #include "pages/stages/StageTexts.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,9 +30,6 @@
 namespace velmora::stages {
 
 namespace {
-
-// An "Improve it" card keeps its page's title and fact whole from this width; narrower, the cards wrap.
-constexpr int kImproveCardWidth = 200;
 
 DynamicColor neighbourBarColour(FunnelStep step)
 {
@@ -495,10 +492,7 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new StepIcon(StepIconStyle { sectionSymbol(section), main, soft, 26 }));
-    // The page's title stays whole: a line of these cards wraps before a card gets narrower than it.
-    TextLabel *title = stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink);
-    title->setKeepsIdealWidth(true);
-    header->addWidget(title);
+    header->addWidget(stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink));
     header->addStretch(1);
     header->addWidget(new RDCardChevron);
     label->addLayout(header);
@@ -561,11 +555,13 @@ ImproveSection::ImproveSection(FunnelStep stage, const Cards &cards, std::functi
     , m_stage(stage)
     , m_open(std::move(open))
     , m_cards(cards)
-    , m_grid(new AdaptiveGridLayout(kImproveCardWidth, 12, 12))
+    , m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("improve"));
     auto *column = bareColumn(this, 12);
     column->addWidget(new RDSectionTitle(QStringLiteral("Improve it")));
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(12);
     column->addLayout(m_grid);
     layOut();
 }
@@ -594,12 +590,15 @@ void ImproveSection::setInput(const Cards &cards)
 
 void ImproveSection::layOut()
 {
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 0);
     m_columns = improveColumns(m_cards.size());
-    m_grid->setTileRows(true, 0, m_columns);
+    for (int c = 0; c < m_columns; ++c)
+        m_grid->setColumnStretch(c, 1);
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         auto *card = new ChildPageCard(m_cards.at(i).first, m_stage, m_cards.at(i).second, m_open);
         m_pageCards.append(card);
-        m_grid->addWidget(card);
+        m_grid->addWidget(card, int(i / m_columns), int(i % m_columns));
     }
 }
 

@@ -20,9 +20,9 @@
 
 class QHBoxLayout;
 
+class QGridLayout;
 
 namespace velmora {
-class AdaptiveGridLayout;
 class ConversionChip;
 class MiniBarRow;
 class RDCardHeader;
@@ -143,8 +143,7 @@ private:
     QWidget *m_factLines;
 };
 
-// The "Improve it" section: its title over the stage's page cards in 1, 2 or 3 columns, on more lines
-// where a narrow window leaves a card less than it needs for its title.
+// The "Improve it" section: its title over the stage's page cards in 1, 2 or 3 columns.
 class ImproveSection final : public QWidget
 {
     Q_OBJECT
@@ -156,7 +155,6 @@ public:
     ImproveSection(FunnelStep stage, const Cards &cards, std::function<void(AppSection)> open, QWidget *parent = nullptr);
     // New facts reach the cards of the same pages in place; other pages lay the cards out anew.
     void setInput(const Cards &cards);
-    // The most columns the cards take, in a wide window.
     int columns() const { return m_columns; }
 
 private:
@@ -166,7 +164,7 @@ private:
     std::function<void(AppSection)> m_open;
     Cards m_cards;
     int m_columns = 1;
-    AdaptiveGridLayout *m_grid;
+    QGridLayout *m_grid;
     QList<ChildPageCard *> m_pageCards;
 };
 
