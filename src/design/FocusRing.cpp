@@ -73,6 +73,38 @@ FocusRingOverlay *FocusRingOverlay::whileFocused(QWidget *control, qreal radius)
     return ring;
 }
 
+namespace {
+
+// Makes a control's ring when the control first takes the focus and hands it that focus.
+class RingOnFirstFocus final : public QObject
+{
+public:
+    RingOnFirstFocus(QWidget *control, qreal radius) : QObject(control), m_radius(radius) { control->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *control = static_cast<QWidget *>(watched);
+        QObject *ring = FocusRingOverlay::whileFocused(control, m_radius);
+        ring->eventFilter(control, event);
+        deleteLater();
+        control->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    qreal m_radius;
+};
+
+} // namespace
+
+void FocusRingOverlay::onceFocused(QWidget *control, qreal radius)
+{
+    new RingOnFirstFocus(control, radius);
+}
+
 void FocusRingOverlay::dialogButtonsWhileFocused(QWidget *dialog)
 {
     for (QPushButton *button : dialog->findChildren<QPushButton *>())

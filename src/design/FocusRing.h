@@ -35,6 +35,9 @@ public:
     QWidget *target() const { return m_target; }
     // Rings `control` while it holds the keyboard focus.
     static FocusRingOverlay *whileFocused(QWidget *control, qreal radius);
+    // The same, the overlay made when `control` first takes the focus: for the many controls of a view
+    // that seldom take it themselves (a grid that takes their keys), which need no ring widget each.
+    static void onceFocused(QWidget *control, qreal radius);
     // Rings each push button `dialog` holds while it has the focus: the style marks a dialog's default
     // button as it marks a focused one, so the focus could not be told from the default.
     static void dialogButtonsWhileFocused(QWidget *dialog);

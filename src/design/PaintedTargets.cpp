@@ -37,8 +37,28 @@ PaintedTargets::PaintedTargets(QWidget *host, Press press)
     host->installEventFilter(this);
 }
 
+void PaintedTargets::setTargetsLater(Make make, bool reachable)
+{
+    m_pending = std::move(make);
+    m_host->setFocusPolicy(reachable ? Qt::StrongFocus : m_hostFocus);
+    // A host in use shows the change at once: the cursor, the hover and assistive tools follow it.
+    if (m_host->hasFocus() || m_host->underMouse() || m_current || m_hovered || QAccessible::isActive())
+        makePending();
+}
+
+void PaintedTargets::makePending() const
+{
+    if (!m_pending)
+        return;
+    auto *self = const_cast<PaintedTargets *>(this);
+    const Make make = std::move(self->m_pending);
+    self->m_pending = nullptr;
+    self->setTargets(make());
+}
+
 void PaintedTargets::setTargets(std::vector<PaintedTarget> targets)
 {
+    m_pending = nullptr;
     if (targets == m_targets)
         return;
     // A focused control that left gives its place to the one that came after it.
@@ -101,6 +121,7 @@ const PaintedTarget *PaintedTargets::find(const QString &key) const
 
 qsizetype PaintedTargets::indexOf(const QString &key) const
 {
+    makePending();
     return m_byKey.value(key, -1);
 }
 
@@ -111,12 +132,14 @@ qsizetype PaintedTargets::indexOf(const std::optional<QString> &key) const
 
 const PaintedTarget *PaintedTargets::atCell(PaintedCell cell) const
 {
+    makePending();
     const qsizetype index = m_byCell.value(paintedCellKey(cell), -1);
     return index < 0 ? nullptr : &m_targets[std::size_t(index)];
 }
 
 const PaintedTarget *PaintedTargets::at(QPoint pos) const
 {
+    makePending();
     // A pane shows only what its parent lets through (a scrolled area's viewport): a control in it is
     // under the point only where the pane is the widget there.
     std::optional<const QWidget *> shown;
@@ -358,6 +381,19 @@ bool PaintedTargets::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_host)
         return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu:
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::ToolTip:
+        makePending();
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::MouseMove: {
         const PaintedTarget *under = at(static_cast<QMouseEvent *>(event)->position().toPoint());

@@ -83,16 +83,38 @@ public:
     // hands the focus to the control now at its place. Without a reachable control the host keeps the
     // focus policy it had when the targets were made (a button whose parts are painted names).
     void setTargets(std::vector<PaintedTarget> targets);
-    const std::vector<PaintedTarget> &targets() const { return m_targets; }
+    // The same for a host with many controls: `make` runs when something first needs them (the pointer,
+    // the keyboard, an assistive tool, a caller), or at once while the host is in use, so that feeding a
+    // host no one is using costs nothing. `reachable` says whether any control will be reachable, which
+    // the host's focus policy (and so the Tab order) needs before they are made.
+    using Make = std::function<std::vector<PaintedTarget>()>;
+    void setTargetsLater(Make make, bool reachable);
+    const std::vector<PaintedTarget> &targets() const
+    {
+        makePending();
+        return m_targets;
+    }
     const PaintedTarget *find(const QString &key) const;
     qsizetype indexOf(const QString &key) const;
     // The control under a point (host coordinates), the first listed where several overlap.
     const PaintedTarget *at(QPoint pos) const;
     // The control at a place of the grid, and the grid's rows (the headers left out) and columns.
     const PaintedTarget *atCell(PaintedCell cell) const;
-    bool isGrid() const { return !m_byCell.isEmpty(); }
-    int gridRows() const { return m_lastRow + 1; }
-    int gridColumns() const { return m_lastColumn + 1; }
+    bool isGrid() const
+    {
+        makePending();
+        return !m_byCell.isEmpty();
+    }
+    int gridRows() const
+    {
+        makePending();
+        return m_lastRow + 1;
+    }
+    int gridColumns() const
+    {
+        makePending();
+        return m_lastColumn + 1;
+    }
     // The target's rectangle in the host's coordinates, and on the screen.
     QRect hostRect(const PaintedTarget &target) const;
     QRect globalRect(const PaintedTarget &target) const;
@@ -128,6 +150,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the targets that setTargetsLater left for later.
+    void makePending() const;
     bool moveFocus(bool next);
     bool moveTo(qsizetype index);
     bool moveInGrid(int rows, int columns);
@@ -141,6 +165,7 @@ private:
     QWidget *m_host;
     Press m_press;
     Pick m_pick;
+    Make m_pending;
     std::vector<PaintedTarget> m_targets;
     QHash<QString, qsizetype> m_byKey;
     QHash<qint64, qsizetype> m_byCell;

@@ -1,6 +1,7 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/MenuPicker.h"
 #include "design/Palette.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -91,6 +93,14 @@ private Q_SLOTS:
         });
         QTest::newRow("show more") << QStringLiteral("more") << MakeRingButton([] { return new ShowMoreButton(12); });
         QTest::newRow("link") << QStringLiteral("link") << MakeRingButton([] { return new RDLink(QStringLiteral("Open in browser")); });
+        // A style-drawn button whose ring widget is made when it first takes the focus.
+        QTest::newRow("ring made on first focus") << QStringLiteral("first-focus") << MakeRingButton([] {
+            auto *button = new QToolButton;
+            button->setText(QStringLiteral("Details"));
+            button->setFixedSize(120, 32);
+            FocusRingOverlay::onceFocused(button, 4);
+            return button;
+        });
     }
 
     // Tab to a painted button draws the accent ring; a click neither focuses it nor rings it, and the

@@ -234,6 +234,46 @@ private slots:
         QCOMPARE(row.targets->focused(), std::optional<QString>(focused));
     }
 
+    // Targets left for later are made once, from the latest input, when the keys, the pointer or a
+    // caller first need them; the host is a Tab stop before that. While the host has the focus they
+    // are made at once, and the focus follows its key.
+    void targetsMadeWhenFirstNeeded()
+    {
+        PaintedRow row;
+        QVERIFY(QTest::qWaitForWindowActive(&row.window));
+        QStringList made;
+        const auto later = [&](const QStringList &keys) {
+            row.targets->setTargetsLater(
+                [&made, keys] {
+                    made.append(keys.join(u','));
+                    return PaintedRow::rowTargets(keys);
+                },
+                true);
+        };
+        row.targets->setTargets({});
+        QCOMPARE(row.host->focusPolicy(), Qt::NoFocus);
+        later({ QStringLiteral("old") });
+        later({ QStringLiteral("icon"), QStringLiteral("more"), QStringLiteral("link") });
+        QCOMPARE(made, QStringList());
+        QCOMPARE(row.host->focusPolicy(), Qt::StrongFocus);
+        QTest::mouseClick(row.host, Qt::LeftButton, {}, QPoint(100, 15));
+        QCOMPARE(row.pressed, QStringList { QStringLiteral("link") });
+        QCOMPARE(made, QStringList { QStringLiteral("icon,more,link") });
+
+        later({ QStringLiteral("icon"), QStringLiteral("link") });
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(row.targets->focused(), std::optional<QString>(QStringLiteral("link")));
+        QCOMPARE(row.targets->find(QStringLiteral("link"))->rect.x(), 40);
+        QCOMPARE(made.size(), 2);
+
+        PaintedRow idle;
+        QVERIFY(QTest::qWaitForWindowActive(&idle.window));
+        idle.targets->setTargetsLater([] { return PaintedRow::rowTargets({ QStringLiteral("icon"), QStringLiteral("more") }); }, true);
+        idle.before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(idle.before, Qt::Key_Tab);
+        QCOMPARE(idle.targets->focused(), std::optional<QString>(QStringLiteral("more")));
+    }
+
     // Assistive tools see one child per control, with its name, tip, role and state; pressing it
     // through them presses the control.
     void accessibleChildren()

@@ -89,6 +89,13 @@ int CountryGridView::contentWidth() const
 
 void CountryGridView::remakeTargets()
 {
+    // Made when the pointer, the keys or a reader first reach the grid, not on every refresh; the search
+    // title is always there, so the grid is always a Tab stop.
+    m_targets->setTargetsLater([this] { return makeTargets(); }, true);
+}
+
+std::vector<PaintedTarget> CountryGridView::makeTargets() const
+{
     const int w = contentWidth();
     const qsizetype n = m_countries.size();
     const int offset = m_scroll->value();
@@ -146,7 +153,7 @@ void CountryGridView::remakeTargets()
             targets.push_back(std::move(cell));
         }
     }
-    m_targets->setTargets(std::move(targets));
+    return targets;
 }
 
 // A cell the keys move to is scrolled between the titles and the grid's foot, then into the card's

@@ -60,6 +60,7 @@ private:
     void refreshScroll();
     // The targets follow the rows, their order, the width and the scroll: made again on each.
     void remakeTargets();
+    std::vector<PaintedTarget> makeTargets() const;
     void bringIntoView(const QString &key);
     int contentWidth() const;
 

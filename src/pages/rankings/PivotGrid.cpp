@@ -72,7 +72,10 @@ void PivotGrid::setActions(RowActions actions)
 void PivotGrid::remakeTargets()
 {
     m_targetsColumnWidth = columnWidth();
-    m_targets->setTargets(pivotTargets(*this, static_cast<PivotPane *>(m_left)->columns(), static_cast<PivotPane *>(m_right)->columns()));
+    // A cell per row and column: made when the pointer, the keys or a reader first reach the grid, not
+    // on every refresh. The headers are always there, so the grid is always a Tab stop.
+    m_targets->setTargetsLater(
+        [this] { return pivotTargets(*this, static_cast<PivotPane *>(m_left)->columns(), static_cast<PivotPane *>(m_right)->columns()); }, true);
 }
 
 // Return on a header sorts by it or opens its date's first marker; on a term it opens the search.

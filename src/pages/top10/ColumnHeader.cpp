@@ -161,7 +161,8 @@ ColumnHeader::ColumnHeader(const Input &input, QWidget *parent)
     // Read as the release it heads, as painted.
     setAccessibleName(boundedText(columnVersionText(m_input.column) + u' ' + columnDateText(m_input.column)));
     connect(this, &QAbstractButton::clicked, this, &ColumnHeader::showDetails);
-    FocusRingOverlay::whileFocused(this, 6);
+    // The grid it heads takes its keys: its own ring is made only if it ever takes the focus itself.
+    FocusRingOverlay::onceFocused(this, 6);
 }
 
 void ColumnHeader::keyPressEvent(QKeyEvent *event)

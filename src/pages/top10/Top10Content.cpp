@@ -285,7 +285,9 @@ public:
             header->show();
         }
         m_headers.reconcile(keys.list());
-        remakeTargets(placed);
+        // Made when the pointer, the keys or a reader first reach the columns, not on every layout.
+        std::vector<std::pair<QString, QPointer<ColumnHeader>>> headers(placed.begin(), placed.end());
+        m_targets->setTargetsLater([this, headers = std::move(headers)] { return makeTargets(headers); }, !columns.isEmpty());
         update();
     }
 
@@ -410,7 +412,7 @@ private:
 
     // The headers, then every line of every rank and of the out row across the columns: a chip where
     // the column has one, else a blank cell, so the arrows go straight down and across.
-    void remakeTargets(const std::vector<std::pair<QString, ColumnHeader *>> &headers)
+    std::vector<PaintedTarget> makeTargets(const std::vector<std::pair<QString, QPointer<ColumnHeader>>> &headers)
     {
         const Top10GridModel &model = m_owner->model();
         const std::optional<QString> followed = m_owner->followed();
@@ -424,8 +426,10 @@ private:
             PaintedTarget header;
             header.key = QStringLiteral("header/") + key;
             header.rect = place;
-            header.name = widget->accessibleName();
-            header.toolTip = widget->toolTip();
+            if (widget) {
+                header.name = widget->accessibleName();
+                header.toolTip = widget->toolTip();
+            }
             header.role = QAccessible::ColumnHeader;
             header.cell = PaintedCell { -1, int(j) };
             m_headerKeys.insert(header.key, widget);
@@ -478,7 +482,7 @@ private:
             }
             m_chipIds.insert(cell.key, chip.id);
         }
-        m_targets->setTargets(std::move(targets));
+        return targets;
     }
 
     Top10Content *m_owner;
