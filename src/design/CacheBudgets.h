@@ -22,8 +22,10 @@ inline constexpr qsizetype kScreenshots = 160 * 1024 * 1024;
 inline constexpr qsizetype kWrappedHeights = 256 * 1024;
 // One-line texts shaped once and drawn many times (StaticLines).
 inline constexpr qsizetype kStaticLines = 1024 * 1024;
-// The chart's dot stamps, one per colour, size and sub-pixel place.
-inline constexpr qsizetype kChartStamps = 128 * 1024;
+// The chart's dot stamps, one per colour, size and sub-pixel place. The whole set is dropped when it is
+// full, so it must hold every stamp one chart paints: the paying timeline's 1,500 dots use some 520
+// stamps, about 640 KB, and a smaller budget draws all of them again on every paint.
+inline constexpr qsizetype kChartStamps = 1024 * 1024;
 
 // What a kept text weighs: its characters and the string and hash node around them.
 inline qsizetype textBytes(const QString &text)
