@@ -1,5 +1,8 @@
 #include "design/DistinctKey.h"
 
+#include <charconv>
+#include <limits>
+
 namespace velmora {
 
 QString DistinctKeys::take(const QString &key)
@@ -28,11 +31,20 @@ QStringList distinctKeys(const QStringList &ids)
 
 QString partsKey(std::initializer_list<QStringView> parts)
 {
+    // Models key every row this way: the key is sized once and the lengths are written in place,
+    // rather than growing it part by part through a string per length.
+    constexpr qsizetype lengthRoom = std::numeric_limits<qsizetype>::digits10 + 2;
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += lengthRoom + part.size();
     QString key;
+    key.reserve(size);
     for (const QStringView part : parts) {
-        key += QString::number(part.size());
-        key += QLatin1Char(':');
-        key += part;
+        char digits[lengthRoom];
+        const char *end = std::to_chars(digits, digits + lengthRoom, part.size()).ptr;
+        key.append(QLatin1String(digits, end));
+        key.append(QLatin1Char(':'));
+        key.append(part);
     }
     return key;
 }

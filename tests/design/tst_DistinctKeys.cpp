@@ -53,6 +53,7 @@ private slots:
         QTest::addColumn<QStringList>("other");
         QTest::newRow("separator moves between parts") << QStringList { u"a-b"_s, u"c"_s } << QStringList { u"a"_s, u"b-c"_s };
         QTest::newRow("part reads like a length") << QStringList { u"1:a"_s, u""_s } << QStringList { u""_s, u"a"_s };
+        QTest::newRow("lengths of two digits") << QStringList { u"abcdefghij"_s, u"k"_s } << QStringList { u"abcdefghijk"_s, u""_s };
         QTest::newRow("empty part moves") << QStringList { u""_s, u"ab"_s } << QStringList { u"ab"_s, u""_s };
         const QChar unit(0x1f);
         QTest::newRow("unit separator inside") << QStringList { u"a"_s + unit + u"b"_s, u"c"_s } << QStringList { u"a"_s, u"b"_s + unit + u"c"_s };
