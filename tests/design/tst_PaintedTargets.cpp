@@ -274,6 +274,51 @@ private slots:
         QCOMPARE(idle.targets->focused(), std::optional<QString>(QStringLiteral("more")));
     }
 
+    // Controls made only when asked for are the ones given: Tab stops on them, a click and an assistive
+    // tool press them, and targets given after them take their place. While the cursor is in the host
+    // they are made at once, so the focus follows its key as with targets given at once.
+    void targetsMadeLater()
+    {
+        const auto later = [](PaintedRow &row, const QStringList &keys) {
+            row.targets->setTargetsLater([keys] { return PaintedRow::rowTargets(keys); }, true);
+        };
+        const QString icon = QStringLiteral("icon"), link = QStringLiteral("link"), more = QStringLiteral("more"), next = QStringLiteral("next");
+
+        PaintedRow clicked;
+        QVERIFY(QTest::qWaitForWindowActive(&clicked.window));
+        later(clicked, { icon, next, more });
+        QTest::mouseClick(clicked.host, Qt::LeftButton, {}, QPoint(60, 15));
+        QCOMPARE(clicked.pressed, QStringList { next });
+
+        PaintedRow read;
+        QVERIFY(QTest::qWaitForWindowActive(&read.window));
+        later(read, { icon, next });
+        QAccessibleInterface *host = QAccessible::queryAccessibleInterface(read.host);
+        QCOMPARE(host->childCount(), 2);
+        host->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(read.pressed, QStringList { next });
+
+        PaintedRow replaced;
+        QVERIFY(QTest::qWaitForWindowActive(&replaced.window));
+        later(replaced, { icon, next, more });
+        replaced.targets->setTargets(PaintedRow::rowTargets({ icon, link }));
+        QVERIFY(!replaced.targets->find(next));
+        QCOMPARE(replaced.targets->targets().size(), std::size_t(2));
+
+        PaintedRow walked;
+        QVERIFY(QTest::qWaitForWindowActive(&walked.window));
+        later(walked, { icon, next, more });
+        walked.before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(walked.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), walked.host);
+        QCOMPARE(walked.targets->focused(), std::optional<QString>(next));
+        later(walked, { next, icon, more });
+        QCOMPARE(walked.targets->focused(), std::optional<QString>(next));
+        QCOMPARE(walked.targets->find(next)->rect.x(), 0);
+        QTest::keyClick(walked.host, Qt::Key_Return);
+        QCOMPARE(walked.pressed, QStringList { next });
+    }
+
     // Assistive tools see one child per control, with its name, tip, role and state; pressing it
     // through them presses the control.
     void accessibleChildren()

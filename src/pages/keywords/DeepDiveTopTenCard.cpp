@@ -91,6 +91,14 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
     m_layout = std::move(layout);
     m_gridToolTip = toolTip;
     setFixedSize(m_layout.size.toSize());
+    // The thousand cells are made when the pointer, the keyboard or a reader first needs them: each
+    // choice of apps lays the grid out again, and most are never walked.
+    m_targets->setTargetsLater([this] { return cellTargets(); }, !m_layout.headers.isEmpty());
+    update();
+}
+
+std::vector<PaintedTarget> TopTenGridView::cellTargets() const
+{
     // Every day has a cell at each position, blank where the day has no app there. Ninety days of ten
     // cells make a thousand keys: each is made once, joined from numbers rather than formatted by
     // QString::arg.
@@ -140,8 +148,7 @@ void TopTenGridView::setLayoutData(toptenbyday::Layout layout, const QString &to
                 target.key = QStringLiteral("blank/") + QString::number(c) + QLatin1Char('/') + QString::number(r);
         }
     }
-    m_targets->setTargets(std::move(targets));
-    update();
+    return targets;
 }
 
 QSize TopTenGridView::sizeHint() const

@@ -33,6 +33,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    std::vector<PaintedTarget> cellTargets() const;
+
     toptenbyday::Layout m_layout;
     QString m_gridToolTip;
     PaintedTargets *m_targets;
