@@ -21,11 +21,9 @@ AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal col
     return {count, std::max<qreal>(0, (room - columnSpacing * (count - 1)) / count)};
 }
 
-AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells, int mostColumns)
+AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells)
 {
-    AdaptiveColumns fit = adaptiveColumns(width, minimumColumnWidth, columnSpacing);
-    if (mostColumns > 0 && fit.count > mostColumns)
-        fit = { mostColumns, std::max<qreal>(0, (std::max<qreal>(0, width) - columnSpacing * (mostColumns - 1)) / mostColumns) };
+    const AdaptiveColumns fit = adaptiveColumns(width, minimumColumnWidth, columnSpacing);
     if (cells <= 0)
         return fit;
     const int rows = (cells + std::min(fit.count, cells) - 1) / std::min(fit.count, cells);
@@ -111,13 +109,12 @@ void AdaptiveGridLayout::setMinimumColumnWidth(int width)
     invalidate();
 }
 
-void AdaptiveGridLayout::setTileRows(bool tileRows, int tileSlots, int mostColumns)
+void AdaptiveGridLayout::setTileRows(bool tileRows, int tileSlots)
 {
-    if (tileRows == m_tileRows && tileSlots == m_slots && mostColumns == m_mostColumns)
+    if (tileRows == m_tileRows && tileSlots == m_slots)
         return;
     m_tileRows = tileRows;
     m_slots = tileSlots;
-    m_mostColumns = mostColumns;
     invalidate();
 }
 
@@ -129,7 +126,7 @@ AdaptiveColumns AdaptiveGridLayout::columnsFor(int width, std::size_t cells) con
     int narrowest = m_minimumColumnWidth;
     for (const QLayoutItem *item : shownItems())
         narrowest = std::max(narrowest, item->minimumSize().width());
-    return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots), m_mostColumns);
+    return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots));
 }
 
 void AdaptiveGridLayout::invalidate()

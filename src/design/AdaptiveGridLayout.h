@@ -19,8 +19,8 @@ struct AdaptiveColumns
 AdaptiveColumns adaptiveColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing);
 // Those columns for a row of `cells` tiles that wraps: never more columns than tiles, and the tiles
 // shared evenly over the fewest rows that hold them (five in three columns is three over two, four in
-// three is two over two). With `mostColumns`, a line never holds more tiles than that, however wide.
-AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells, int mostColumns = 0);
+// three is two over two).
+AdaptiveColumns evenTileColumns(qreal width, qreal minimumColumnWidth, qreal columnSpacing, int cells);
 
 // Cells in reading order, row by row: each cell is as wide as its column (or `cellWidths` when narrower)
 // and as high as given, at its row's top; a row is as high as its tallest cell.
@@ -48,8 +48,8 @@ public:
     int columnCount() const { return m_columns; }
     // A row of tiles that wraps rather than a grid: columns as evenTileColumns shares them (never
     // narrower than a tile's own minimum), and every cell as high as the tallest of its row. A row of fewer tiles than `tileSlots` keeps the columns of
-    // that many (the rest of its line left empty). A line holds at most `mostColumns` tiles when given.
-    void setTileRows(bool tileRows, int tileSlots = 0, int mostColumns = 0);
+    // that many (the rest of its line left empty).
+    void setTileRows(bool tileRows, int tileSlots = 0);
 
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
@@ -69,7 +69,6 @@ private:
     int m_columns = 1;
     bool m_tileRows = false;
     int m_slots = 0;
-    int m_mostColumns = 0;
     // Layouts above ask the same widths again and again within one pass, and each answer asks every
     // cell (a wrapped label lays out its text): the last few answers are kept until the layout changes,
     // so nested grids of thousands of cells cost their cells once per width, not once per question.

@@ -288,33 +288,27 @@ private Q_SLOTS:
     }
 
     // A row of tiles wraps onto the fewest lines that hold its tiles, shared evenly, and never shows more
-    // columns than tiles, nor more than the most it is given.
+    // columns than tiles.
     void tileRowsWrapEvenly_data()
     {
         QTest::addColumn<qreal>("width");
         QTest::addColumn<int>("cells");
-        QTest::addColumn<int>("most");
         QTest::addColumn<int>("columns");
         // Columns of at least 100, 10 apart.
-        QTest::newRow("five in one line") << 540.0 << 5 << 0 << 5;
-        QTest::newRow("five where three fit: three over two") << 400.0 << 5 << 0 << 3;
-        QTest::newRow("five where four fit: still three over two") << 430.0 << 5 << 0 << 3;
-        QTest::newRow("four where three fit: two over two") << 400.0 << 4 << 0 << 2;
-        QTest::newRow("two in a wide row take the width") << 900.0 << 2 << 0 << 2;
-        QTest::newRow("narrower than one") << 60.0 << 4 << 0 << 1;
-        QTest::newRow("no tiles") << 400.0 << 0 << 0 << 3;
-        QTest::newRow("six at most three a line, wide") << 900.0 << 6 << 3 << 3;
-        QTest::newRow("six at most three, where two fit") << 250.0 << 6 << 3 << 2;
-        QTest::newRow("six at most three, where one fits") << 150.0 << 6 << 3 << 1;
-        QTest::newRow("no tiles at most two") << 900.0 << 0 << 2 << 2;
+        QTest::newRow("five in one line") << 540.0 << 5 << 5;
+        QTest::newRow("five where three fit: three over two") << 400.0 << 5 << 3;
+        QTest::newRow("five where four fit: still three over two") << 430.0 << 5 << 3;
+        QTest::newRow("four where three fit: two over two") << 400.0 << 4 << 2;
+        QTest::newRow("two in a wide row take the width") << 900.0 << 2 << 2;
+        QTest::newRow("narrower than one") << 60.0 << 4 << 1;
+        QTest::newRow("no tiles") << 400.0 << 0 << 3;
     }
     void tileRowsWrapEvenly()
     {
         QFETCH(qreal, width);
         QFETCH(int, cells);
-        QFETCH(int, most);
         QFETCH(int, columns);
-        const AdaptiveColumns got = evenTileColumns(width, 100, 10, cells, most);
+        const AdaptiveColumns got = evenTileColumns(width, 100, 10, cells);
         QCOMPARE(got.count, columns);
         QCOMPARE(got.width * columns + 10 * (columns - 1), qMax<qreal>(width, 10 * (columns - 1)));
     }
