@@ -252,22 +252,12 @@ QString html(const QList<Part> &parts, bool onInk, double size, int weight)
     return out + QStringLiteral("</span>");
 }
 
-namespace {
-
-// The term highlight is a palette colour: the sentence is written again in the new appearance.
-template <typename Label, typename Write>
-void rewriteOnAppearance(Label *label, const QList<Part> &parts, bool onInk, double size, int weight, Write write)
-{
-    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
-                     [label, parts, onInk, size, weight, write] { (label->*write)(html(parts, onInk, size, weight)); });
-}
-
-} // namespace
-
 MarkupLabel *painted(const QList<Part> &parts, bool onInk, double size, int weight, QWidget *parent)
 {
     auto *label = new MarkupLabel(html(parts, onInk, size, weight), parent);
-    rewriteOnAppearance(label, parts, onInk, size, weight, &MarkupLabel::setMarkup);
+    // The term highlight is a palette colour: the sentence is written again in the new appearance.
+    QObject::connect(&AppearanceManager::instance(), &AppearanceManager::appearanceChanged, label,
+                     [label, parts, onInk, size, weight] { label->setMarkup(html(parts, onInk, size, weight)); });
     return label;
 }
 
