@@ -26,6 +26,9 @@ inline constexpr qsizetype kStaticLines = 1024 * 1024;
 // full, so it must hold every stamp one chart paints: the paying timeline's 1,500 dots use some 520
 // stamps, about 640 KB, and a smaller budget draws all of them again on every paint.
 inline constexpr qsizetype kChartStamps = 1024 * 1024;
+// The palettes the style draws cached frames with, one per set of colours (PaletteSharingStyle): a
+// palette is a few kilobytes, and the appearance's and the kit's coloured widgets use only a few at once.
+inline constexpr qsizetype kSharedPalettes = 48;
 
 // What a kept text weighs: its characters and the string and hash node around them.
 inline qsizetype textBytes(const QString &text)

@@ -1,5 +1,7 @@
 #include "design/PaletteSharingStyle.h"
 
+#include "design/CacheBudgets.h"
+
 #include <QApplication>
 #include <QHashFunctions>
 #include <QStyleOption>
@@ -92,7 +94,7 @@ QPalette PaletteSharingStyle::shared(const QPalette &palette) const
             found = i;
     }
     if (found < 0) {
-        if (m_kept.size() == kKept)
+        if (m_kept.size() == cacheBudget::kSharedPalettes)
             m_kept.removeFirst();
         m_kept.append(Kept{key, palette});
     } else if (found != m_kept.size() - 1) {

@@ -39,8 +39,8 @@ private:
     };
 
     // The shared palettes, the last used at the back. A few are in use at a time (the appearance's
-    // palette and those of the kit's coloured widgets); past kKept the longest unused leaves.
-    static constexpr qsizetype kKept = 48;
+    // palette and those of the kit's coloured widgets); past cacheBudget::kSharedPalettes the longest
+    // unused leaves.
     mutable QList<Kept> m_kept;
 };
 
