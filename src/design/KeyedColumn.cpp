@@ -280,6 +280,16 @@ void orderTabStops(const QLayout *layout, QWidget *after)
     orderTabStops(ordered, after);
 }
 
+void ColumnTabOrder::order(const QLayout *column)
+{
+    QWidget *window = column->parentWidget() ? column->parentWidget()->window() : nullptr;
+    if (window && window == m_window && window->previousInFocusChain() == m_last)
+        return;
+    orderTabStops(column);
+    m_window = window;
+    m_last = window ? window->previousInFocusChain() : nullptr;
+}
+
 namespace {
 
 // Leaves the widgets where they are when `at(i)` already holds the i-th of them; else takes them all out

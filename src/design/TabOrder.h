@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
 class QLayout;
-class QWidget;
 
 namespace velmora {
 
@@ -17,5 +18,22 @@ void orderTabStops(const QList<QWidget *> &ordered, QWidget *after = nullptr);
 // The same for the widgets `layout` holds (not those of layouts nested in it), in the layout's order:
 // for a column of blocks that are made or remade one by one after the column was laid out.
 void orderTabStops(const QLayout *layout, QWidget *after = nullptr);
+
+// The Tab order of a column whose blocks are fed again on every render: orders the widgets the column
+// holds as orderTabStops(layout) does, but only when a widget may have joined the window's focus chain
+// since it last did. A widget made in a window, or brought into it, joins the chain at its end, so a
+// chain that still ends with the widget it ended with then holds none that came since; one that leaves
+// leaves the rest in order. A block that takes a widget from another in the same window would not be
+// seen (it keeps its place in the chain): the column's blocks keep their own widgets.
+class ColumnTabOrder final
+{
+public:
+    void order(const QLayout *column);
+
+private:
+    QPointer<QWidget> m_window;
+    // The last widget of the window's chain after the last ordering.
+    QPointer<QWidget> m_last;
+};
 
 } // namespace velmora

@@ -11,6 +11,7 @@
 #include "pages/posts/PostsBlocks.h"
 #include "pages/posts/PostsList.h"
 #include "pages/posts/PostsPage.h"
+#include "pages/posts/PostsRanksCard.h"
 #include "pages/posts/PostsSection.h"
 #include "pages/posts/PostsTable.h"
 #include "pages/shared/overview/DashboardPayload.h"
@@ -389,6 +390,49 @@ private slots:
         QTRY_COMPARE(opened.size(), 1);
         QCOMPARE(opened.first().toString(QUrl::FullyEncoded),
                  QStringLiteral("https://velmora.example/base/dashboard/apps/team%2Fapp%201%3F?tab=marketing"));
+    }
+
+    // A render that makes a block after the blocks below it were made (the ranks card, once an event's
+    // searches moved, below the list and above the folds) puts its Tab stops between theirs: Tab goes
+    // down the column as it shows.
+    void tabFollowsTheColumnAsBlocksCome()
+    {
+        PostsPageHooks hooks;
+        hooks.now = [] { return QDateTime(QDate(2026, 3, 12), QTime(12, 0), Qt::UTC); };
+        PostsPage page(hooks);
+        page.resize(1000, 900);
+        page.show();
+        // A release is no event of the page's: the fixture's event is a post.
+        const QJsonObject moved = jsonEdited(marketingJson(), {u"campaigns"_s, u"events"_s, u"0"_s, u"kind"_s}, u"post"_s).toObject();
+        const QJsonObject still = jsonEdited(moved, {u"campaigns"_s, u"events"_s, u"0"_s, u"niche"_s, u"keywords"_s}, QJsonArray()).toObject();
+        const auto feed = [&page](const QJsonObject &json) {
+            PostsPageData data;
+            data.data = decodeJson<Payload>(QJsonValue(json)).value();
+            page.setPage(std::move(data));
+            postsPageSettle();
+        };
+        feed(still);
+        QVERIFY(!page.findChild<PostsRanksCard *>());
+
+        feed(moved);
+        const PostsRanksCard *made = page.findChild<PostsRanksCard *>();
+        QVERIFY(made);
+        // The column's block of each stop, in the order Tab visits them.
+        const QLayout *column = page.layout();
+        QList<int> blocks;
+        int madeStops = 0;
+        for (QWidget *at = page.nextInFocusChain(); at != &page; at = at->nextInFocusChain()) {
+            if (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(&page) || !at->isEnabled())
+                continue;
+            QWidget *block = at;
+            while (block->parentWidget() != &page)
+                block = block->parentWidget();
+            blocks.append(column->indexOf(block));
+            if (made->isAncestorOf(at))
+                ++madeStops;
+        }
+        QVERIFY(madeStops > 0);
+        QVERIFY2(std::is_sorted(blocks.begin(), blocks.end()), qPrintable(QDebug::toString(blocks)));
     }
 
     void foldsKeepTheirFlagInSettings()

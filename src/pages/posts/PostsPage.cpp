@@ -298,7 +298,7 @@ void PostsPage::renderInputs()
         return footer;
     });
     // Blocks are made as their data comes, each at the end of the Tab chain: Tab follows the column.
-    orderTabStops(m_column);
+    m_tabOrder.order(m_column);
     m_rendered = true;
 }
 

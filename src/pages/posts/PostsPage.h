@@ -4,6 +4,7 @@
 #include "design/DataSourcesFooter.h"
 #include "design/Headers.h"
 #include "design/OncePerTurn.h"
+#include "design/TabOrder.h"
 #include "design/TextFormat.h"
 #include "design/Tiles.h"
 #include "pages/posts/PostsChartCard.h"
@@ -155,6 +156,7 @@ private:
     PostsFold *m_downloadsFold = nullptr;
     std::optional<FoldSource> m_foldSource;
     DrawnBlock<DataSourcesFooter::Input> *m_footer;
+    ColumnTabOrder m_tabOrder;
 };
 
 } // namespace velmora::posts
