@@ -16,6 +16,7 @@
 #include "pages/ratings/ReviewRow.h"
 #include "pages/ratings/Reviews.h"
 #include "pages/ratings/Rivals.h"
+#include "pages/ratings/Stars.h"
 #include "pages/shared/SmallViews.h"
 #include "store/RemoteLoader.h"
 #include "support/FixtureLoader.h"
@@ -276,18 +277,24 @@ private slots:
 
 
     // Another version of a review reaches its row in place: the text the user selected stays selected,
-    // More keeps the focus and the fold, and the row reads the new version.
+    // More keeps the focus and the fold, and the row reads the new version. Its title row draws what a
+    // row made for the new version draws, with the same stars, title and meta unless a title comes or
+    // goes.
     void reviewRowTakesAnotherVersionInPlace_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("a reply arrives") << QStringLiteral("reply");
-        QTest::newRow("the title is fixed") << QStringLiteral("title");
-        QTest::newRow("the rating changes") << QStringLiteral("rating");
+        QTest::addColumn<bool>("titleRowKept");
+        QTest::newRow("a reply arrives") << QStringLiteral("reply") << true;
+        QTest::newRow("the title is fixed") << QStringLiteral("title") << true;
+        QTest::newRow("the rating changes") << QStringLiteral("rating") << true;
+        QTest::newRow("a new version is named") << QStringLiteral("version") << true;
+        QTest::newRow("the title goes") << QStringLiteral("no title") << false;
     }
 
     void reviewRowTakesAnotherVersionInPlace()
     {
         QFETCH(QString, change);
+        QFETCH(bool, titleRowKept);
         Review review;
         review.rating = 2;
         review.title = QStringLiteral("Drops long tracks");
@@ -304,6 +311,13 @@ private slots:
         body->selectAll();
         more->setFocus(Qt::TabFocusReason);
         QVERIFY(more->hasFocus());
+        const auto titleRow = [](const ReviewRow &shown) {
+            QList<QPointer<QWidget>> widgets{ shown.findChild<Stars *>(), shown.findChild<ReviewMeta *>() };
+            for (TextLabel *label : shown.findChildren<TextLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                widgets.append(label);
+            return widgets;
+        };
+        const QList<QPointer<QWidget>> before = titleRow(row);
 
         Review next = review;
         QString shown;
@@ -313,11 +327,19 @@ private slots:
         } else if (change == QLatin1String("title")) {
             next.title = QStringLiteral("Dropped long tracks");
             shown = *next.title;
-        } else {
+        } else if (change == QLatin1String("rating")) {
             next.rating = 4;
+        } else if (change == QLatin1String("version")) {
+            next.version = QStringLiteral("2.5");
+        } else {
+            next.title.reset();
         }
         row.setInput({ next, std::nullopt });
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (titleRowKept)
+            QCOMPARE(titleRow(row), before);
 
         QCOMPARE(row.bodyText(), body.data());
         QCOMPARE(row.openButton(), more.data());
@@ -335,6 +357,15 @@ private slots:
             if (change == QLatin1String("title"))
                 QVERIFY(!texts.contains(*review.title));
         }
+        ReviewRow made({ next, std::nullopt });
+        made.resize(row.size());
+        made.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&made));
+        made.openButton()->click();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(made.bodyText()->y(), body->y());
+        const QRect titleRowArea(0, 0, row.width(), body->y());
+        QCOMPARE(row.grab(titleRowArea).toImage(), made.grab(titleRowArea).toImage());
     }
 
     // A long title wraps under the stars onto a second line and stops there, cut with an ellipsis.

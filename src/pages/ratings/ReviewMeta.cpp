@@ -13,21 +13,42 @@ namespace {
 
 constexpr int kMetaTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
+// The meta holds a reviewer's name: measured and drawn no longer than any outside text.
+ReviewMetaParts boundedParts(ReviewMetaParts parts)
+{
+    parts.before = boundedText(parts.before);
+    parts.after = boundedText(parts.after);
+    return parts;
+}
+
 } // namespace
 
 ReviewMeta::ReviewMeta(ReviewMetaParts parts, const QFont &font, QWidget *parent)
-    : QWidget(parent), m_parts(std::move(parts)), m_font(font)
+    : QWidget(parent), m_font(font)
 {
-    // The meta holds a reviewer's name: measured and drawn no longer than any outside text.
-    m_parts.before = boundedText(m_parts.before);
-    m_parts.after = boundedText(m_parts.after);
     setFont(font);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    showParts(boundedParts(std::move(parts)));
+}
+
+void ReviewMeta::setParts(ReviewMetaParts parts)
+{
+    parts = boundedParts(std::move(parts));
+    if (parts == m_parts)
+        return;
+    showParts(std::move(parts));
+    updateGeometry();
+    update();
+}
+
+void ReviewMeta::showParts(ReviewMetaParts parts)
+{
+    m_parts = std::move(parts);
     setAccessibleName(text());
-    const QFontMetricsF fm(font);
+    const QFontMetricsF fm(m_font);
     m_beforeWidth = fm.horizontalAdvance(m_parts.before);
-    m_flagWidth = flagWidth(m_parts.flag, font);
+    m_flagWidth = flagWidth(m_parts.flag, m_font);
     m_afterWidth = fm.horizontalAdvance(m_parts.after);
 }
 

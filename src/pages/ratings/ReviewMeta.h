@@ -12,6 +12,7 @@ struct ReviewMetaParts
 {
     QString before, flag, after;
     QString joined() const { return before + flag + after; }
+    friend bool operator==(const ReviewMetaParts &, const ReviewMetaParts &) = default;
 };
 
 // A review's muted one-line meta, drawn as a one-line text label would draw it. The flag is drawn from
@@ -26,6 +27,8 @@ class ReviewMeta final : public QWidget
 public:
     ReviewMeta(ReviewMetaParts parts, const QFont &font, QWidget *parent = nullptr);
     QString text() const { return m_parts.joined(); }
+    // Draws other parts in the same font.
+    void setParts(ReviewMetaParts parts);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showParts(ReviewMetaParts parts);
+
     ReviewMetaParts m_parts;
     QFont m_font;
     qreal m_beforeWidth = 0;

@@ -61,12 +61,24 @@ private:
     SelectableText *m_text;
 };
 
-// What the title row is drawn from: it holds nothing the user leaves on it, so it is made again when
-// any of it changes.
+// What the title row is drawn from.
 bool sameHeader(const ReviewRow::Input &a, const ReviewRow::Input &b)
 {
     return a.app == b.app && a.review.rating == b.review.rating && a.review.title == b.review.title
         && reviewMetaLine(a.review) == reviewMetaLine(b.review);
+}
+
+bool hasTitle(const Review &review)
+{
+    return review.title && !review.title->isEmpty();
+}
+
+// Whether the title row of one is made of the widgets of the other's: the same app's icon, and a title
+// on both or on neither. The row's stars, title and meta then take another rating, title or meta line in
+// place; it holds nothing the user leaves on it, so it is made again otherwise.
+bool sameHeaderWidgets(const ReviewRow::Input &a, const ReviewRow::Input &b)
+{
+    return a.app == b.app && hasTitle(a.review) == hasTitle(b.review);
 }
 
 } // namespace
@@ -119,16 +131,19 @@ void ReviewRow::setInput(const Input &input)
 {
     if (input == m_input)
         return;
-    const bool sameTitleRow = sameHeader(input, m_input);
+    const bool newTitleRow = !sameHeaderWidgets(input, m_input);
+    const bool redrawTitleRow = !sameHeader(input, m_input);
     m_input = input;
     // A new reply or a fixed typo reaches the row in place: the text the user selected and the More
     // button that has the focus stay.
-    if (!sameTitleRow) {
+    if (newTitleRow) {
         while (QLayoutItem *item = m_header->takeAt(0)) {
             retireWidget(item->widget());
             delete item;
         }
         fillHeader();
+    } else if (redrawTitleRow) {
+        updateHeader();
     }
     showBody();
     showReply();
@@ -143,17 +158,29 @@ void ReviewRow::fillHeader()
         icon->setToolTip(plainToolTip(m_input.app->name));
         m_header->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    m_header->addWidget(new Stars(double(review.rating), 10, this), 0, Qt::AlignVCenter);
-    if (review.title && !review.title->isEmpty()) {
-        auto *title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, this);
-        title->setLines(TextLabel::Lines::wrap);
-        title->setMaxLines(2);
-        m_header->addWidget(title, 1);
+    m_stars = new Stars(double(review.rating), 10, this);
+    m_header->addWidget(m_stars, 0, Qt::AlignVCenter);
+    m_title = nullptr;
+    if (hasTitle(review)) {
+        m_title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, this);
+        m_title->setLines(TextLabel::Lines::wrap);
+        m_title->setMaxLines(2);
+        m_header->addWidget(m_title, 1);
     } else {
         m_header->addStretch(1);
     }
     m_header->addSpacing(8);
-    m_header->addWidget(new ReviewMeta(reviewMetaParts(review), uiFont(11), this));
+    m_meta = new ReviewMeta(reviewMetaParts(review), uiFont(11), this);
+    m_header->addWidget(m_meta);
+}
+
+void ReviewRow::updateHeader()
+{
+    const Review &review = m_input.review;
+    m_stars->setValue(double(review.rating));
+    if (m_title)
+        m_title->setText(*review.title);
+    m_meta->setParts(reviewMetaParts(review));
 }
 
 void ReviewRow::showBody()

@@ -14,9 +14,12 @@ class QVBoxLayout;
 
 namespace velmora {
 class SelectableText;
+class TextLabel;
 }
 
 namespace velmora::ratings {
+
+class Stars;
 
 // Whether a review's text is long enough to fold: more than 240 user-perceived characters.
 bool reviewIsLong(const std::optional<QString> &body);
@@ -51,6 +54,7 @@ public:
 
 private:
     void fillHeader();
+    void updateHeader();
     void showBody();
     void showReply();
 
@@ -58,6 +62,9 @@ private:
     bool m_open = false;
     QVBoxLayout *m_column;
     QHBoxLayout *m_header;
+    Stars *m_stars = nullptr;
+    TextLabel *m_title = nullptr;
+    ReviewMeta *m_meta = nullptr;
     SelectableText *m_body = nullptr;
     QPushButton *m_button = nullptr;
     QWidget *m_reply = nullptr;
