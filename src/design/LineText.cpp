@@ -84,13 +84,19 @@ void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
     tellShortened(painter, rect, text, shown);
     // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
     // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
-    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; });
-    if (plain && !(alignment & (Qt::AlignJustify | Qt::AlignAbsolute))) {
+    if (drawnFromShapedGlyphs(shown, alignment)) {
         StaticLines::shared().draw(painter, rect, alignment, shown, fitted);
         return;
     }
     painter.setFont(fitted);
     painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+}
+
+bool drawnFromShapedGlyphs(const QString &text, Qt::Alignment alignment)
+{
+    return !(alignment & (Qt::AlignJustify | Qt::AlignAbsolute)) && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
 }
 
 void drawLineText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font)

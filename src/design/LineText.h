@@ -37,6 +37,9 @@ void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
 // The same at the font's own size, measured here: for a painted piece that places a text in a rectangle
 // of its own and has not measured it.
 void drawLineText(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text, const QFont &font);
+// Whether the text is drawn from the glyphs StaticLines keeps: a plain line (no breaks, tabs or other
+// controls, which single-line drawing would rework) in an alignment that lays out nothing of its own.
+bool drawnFromShapedGlyphs(const QString &text, Qt::Alignment alignment);
 
 // A line drawn shorter than its text, as drawLineText and LineText tell an observer of them.
 struct ShortenedLine

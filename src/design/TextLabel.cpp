@@ -230,6 +230,13 @@ void TextLabel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_colour.color(m_opacity));
     const int width = rect().width();
+    // A wrapping text that fits on one line is that line, drawn as a one-line label draws it from the
+    // glyphs shaped once for every label showing it, instead of laid out for wrapping on every paint.
+    const Qt::Alignment top = (m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    if (m_lines == Lines::wrap && textAdvance() <= width && drawnFromShapedGlyphs(m_text, top)) {
+        StaticLines::shared().draw(painter, rect(), top, m_text, m_font);
+        return;
+    }
     if (m_lines == Lines::wrap && m_maxLines > 0) {
         painter.setFont(m_font);
         const int lineSpacing = QFontMetrics(m_font).lineSpacing();

@@ -73,6 +73,17 @@ QString boxText(const QRect &box)
     return QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
 }
 
+// Nothing when the widget draws its ink within a pixel of where `expected` has it, else both boxes.
+QString drawnApart(QWidget &widget, const QImage &expected)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (withinAPixel(inkBox(image), inkBox(expected)))
+        return QString();
+    return boxText(inkBox(image)) + QStringLiteral(" vs ") + boxText(inkBox(expected));
+}
+
 bool anyInk(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y) {
@@ -163,13 +174,49 @@ private Q_SLOTS:
             painter.setPen(Qt::black);
             painter.drawText(label.rect(), alignment | Qt::TextSingleLine, shown);
         });
+        // Drawn twice: the second time from what the first kept.
         for (int pass = 0; pass < 2; ++pass) {
-            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-            QVERIFY2(tst_paintedonce::withinAPixel(tst_paintedonce::inkBox(image), tst_paintedonce::inkBox(expected)),
-                     qPrintable(tst_paintedonce::boxText(tst_paintedonce::inkBox(image)) + QStringLiteral(" vs ")
-                                + tst_paintedonce::boxText(tst_paintedonce::inkBox(expected))));
+            const QString apart = tst_paintedonce::drawnApart(label, expected);
+            QVERIFY2(apart.isEmpty(), qPrintable(apart));
+        }
+    }
+
+    // A wrapping label draws a text that fits on one line where word-wrapped drawText puts it, capped
+    // at some lines or not and in each alignment, and a longer text on the lines drawText breaks it into.
+    void wrappedLabelsDrawAsDrawTextDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("maxLines");
+        const QString line = QStringLiteral("Daily numbers \u00b7 Jun 13");
+        QTest::newRow("left") << line << int(Qt::AlignLeft | Qt::AlignVCenter) << 0;
+        QTest::newRow("centre") << line << int(Qt::AlignCenter) << 0;
+        QTest::newRow("right") << line << int(Qt::AlignRight) << 0;
+        QTest::newRow("capped at two lines") << line << int(Qt::AlignLeft) << 2;
+        QTest::newRow("a line break") << QStringLiteral("two\nlines") << int(Qt::AlignLeft) << 0;
+        QTest::newRow("onto more lines") << QStringLiteral("Of views end in a download. Best 4.2%, 30 days to Apr 6") << int(Qt::AlignLeft) << 0;
+    }
+    void wrappedLabelsDrawAsDrawTextDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(int, maxLines);
+        const QFont font = uiFont(13);
+        TextLabel label(text, font, RDColor::ink);
+        label.setLines(TextLabel::Lines::wrap);
+        label.setMaxLines(maxLines);
+        label.setAlignment(Qt::Alignment(alignment));
+        // Taller than its lines, as a row may make it: they stay at the top.
+        label.resize(220, label.heightForWidth(220) + 12);
+        const QImage expected = tst_paintedonce::paintedWith(label.size(), [&](QPainter &painter) {
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(label.rect(), int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
+        });
+        // Drawn twice: the second time from what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QString apart = tst_paintedonce::drawnApart(label, expected);
+            QVERIFY2(apart.isEmpty(), qPrintable(apart));
         }
     }
 
