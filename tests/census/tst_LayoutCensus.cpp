@@ -221,6 +221,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::stagePaying, false },
     { AppSection::recommendations, true },
     { AppSection::recommendations, false },
+    { AppSection::ratings, true },
+    { AppSection::ratings, false },
 };
 
 // The rows run split over processes, so that one page's loads overlap with another's work and no
