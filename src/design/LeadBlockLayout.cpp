@@ -115,7 +115,7 @@ void LeadBlockLayout::setGeometry(const QRect &rect)
         const int restHeight = heightAt(rest, restWidth);
         if (m_leadAtEnd) {
             rest->setGeometry(QRect(inner.topLeft(), QSize(restWidth, restHeight)));
-            const int top = inner.top() + std::max(0, restHeight - leadHeight) / 2;
+            const int top = lead->alignment() & Qt::AlignTop ? inner.top() : inner.top() + std::max(0, restHeight - leadHeight) / 2;
             lead->setGeometry(QRect(inner.left() + restWidth + m_spacing, top, width, leadHeight));
         } else {
             lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));

@@ -7,8 +7,8 @@ namespace velmora {
 // A block of its own width (the lead: a card's title and date) beside the rest, or above it once the
 // rest would get less than `besideFrom` next to it; then the rest takes the whole width. Its first item
 // is the lead, its second the rest; both sit at the top. With the lead at the end, the first item is the
-// rest and the second the lead, which sits after the rest, centred on its height, or below it. Its
-// height follows its width.
+// rest and the second the lead, which sits after the rest, centred on its height (at its top when the
+// lead's item is aligned to the top), or below it. Its height follows its width.
 class LeadBlockLayout final : public ItemListLayout
 {
     Q_OBJECT

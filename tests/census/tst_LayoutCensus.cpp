@@ -209,6 +209,10 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::top10, false },
     { AppSection::stagePosts, true },
     { AppSection::stagePosts, false },
+    { AppSection::stageImpressions, true },
+    { AppSection::stageImpressions, false },
+    { AppSection::stagePageViews, true },
+    { AppSection::stagePageViews, false },
     { AppSection::stageDownloads, true },
     { AppSection::stageDownloads, false },
     { AppSection::stageRetained, true },
@@ -217,6 +221,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::stagePaying, false },
     { AppSection::recommendations, true },
     { AppSection::recommendations, false },
+    { AppSection::ratings, true },
+    { AppSection::ratings, false },
 };
 
 // The rows run split over processes, so that one page's loads overlap with another's work and no

@@ -351,16 +351,18 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("lead");
         QTest::addColumn<QRect>("rest");
         QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("leadAtTop");
         // A lead of 170 by 60, 16 apart from a rest of 38,000 square points that needs 300 beside it.
-        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
-        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
-        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
+        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122 << false;
+        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127 << false;
+        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79 << false;
         // At the end the lead follows the rest, centred on its height, and goes below it.
-        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
-        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
+        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122 << false;
+        QTest::newRow("at the end, beside, at the top") << true << 500 << QRect(330, 0, 170, 60) << QRect(0, 0, 314, 122) << 122 << true;
+        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60 << false;
         // Above the rest, a lead that can narrow is given no more than the row, never less than its minimum.
-        QTest::newRow("row narrower than the lead") << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254;
-        QTest::newRow("row narrower than the lead's minimum") << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423;
+        QTest::newRow("row narrower than the lead") << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254 << false;
+        QTest::newRow("row narrower than the lead's minimum") << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423 << false;
     }
     void leadBlockGoesAboveWhereTheRestHasNoRoom()
     {
@@ -369,6 +371,7 @@ private Q_SLOTS:
         QFETCH(QRect, lead);
         QFETCH(QRect, rest);
         QFETCH(int, height);
+        QFETCH(bool, leadAtTop);
         QWidget host;
         auto *layout = new LeadBlockLayout(16, 300, &host);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -381,6 +384,8 @@ private Q_SLOTS:
         layout->setLeadAtEnd(atEnd);
         layout->addWidget(atEnd ? restBlock : leadBlock);
         layout->addWidget(atEnd ? leadBlock : restBlock);
+        if (leadAtTop)
+            layout->setAlignment(leadBlock, Qt::AlignTop);
         QCOMPARE(layout->heightForWidth(width), height);
         layout->setGeometry(QRect(0, 0, width, height));
         QCOMPARE(leadBlock->geometry(), lead);

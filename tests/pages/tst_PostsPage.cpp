@@ -1,6 +1,7 @@
 #include "design/AppViews.h"
 #include "design/Buttons.h"
 #include "design/CardButton.h"
+#include "design/Headers.h"
 #include "design/Popups.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
@@ -178,6 +179,47 @@ private slots:
         for (int start = 0; start < 5; start += columns)
             height += 40 + 10 * std::min(4, start + columns - 1) + (start > 0 ? 12 : 0);
         QCOMPARE(grid->heightForWidth(width), height);
+    }
+
+    // The list's chips sit on one line at the right of its title while they fit there; in a narrow page
+    // they go under the title and wrap, and the list is never wider than the page.
+    void listChipsWrapUnderTheTitleWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("wide") << 900 << true;
+        QTest::newRow("a narrow window's page") << 415 << true;
+        QTest::newRow("narrower than the chips' line") << 220 << false;
+    }
+    void listChipsWrapUnderTheTitleWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        const PostsModel model;
+        const PostsFindings findings;
+        const PostsPageData page;
+        PostsList list({});
+        list.setInput(PostsListInput { 1, {}, &model, &findings, &page });
+        QVERIFY2(list.minimumSizeHint().width() <= width, qPrintable(QString::number(list.minimumSizeHint().width())));
+        list.resize(width, list.heightForWidth(width));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCoreApplication::processEvents();
+        const auto *title = list.findChild<RDSectionTitle *>();
+        QVERIFY(title);
+        const QRect titleAt(title->mapTo(&list, QPoint()), title->size());
+        int right = 0;
+        for (const RDFilterChip *chip : list.findChildren<RDFilterChip *>()) {
+            const QRect at(chip->mapTo(&list, QPoint()), chip->size());
+            QVERIFY2(at.right() < width && chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+            QCOMPARE(at.top() < titleAt.bottom(), beside);
+            right = std::max(right, at.right());
+        }
+        // Beside the title the chips keep to the right edge.
+        if (beside)
+            QCOMPARE(right, width - 1);
+        for (const TextLabel *label : title->findChildren<TextLabel *>())
+            QVERIFY(label->width() >= label->sizeHint().width());
     }
 
     void withoutPostsOffersToLogOne_data()

@@ -10,6 +10,7 @@
 #include "pages/ratings/ByCountry.h"
 #include "pages/ratings/CountryPicker.h"
 #include "pages/ratings/PeriodChart.h"
+#include "pages/ratings/RatingsArrivalsRow.h"
 #include "pages/ratings/RatingsContent.h"
 #include "pages/ratings/RatingsSection.h"
 #include "pages/ratings/ReleaseTable.h"
@@ -190,6 +191,41 @@ class tst_RatingsSection : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The side column follows the arrivals at their top while they keep their least width beside it; in
+    // a narrow page it goes below them, and the row is never wider than the page.
+    void sideColumnGoesBelowWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("wide") << 877 << true;
+        QTest::newRow("the window's narrowest") << 817 << true;
+        QTest::newRow("narrower than both side by side") << 440 << false;
+    }
+    void sideColumnGoesBelowWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        RatingsArrivalsRow row;
+        row.setInput({ loadFixture<Payload>(QJsonValue(galleryRatings(1))), { TrackedApp { QStringLiteral("a1"), QStringLiteral("Fieldnotes") } }, OverviewPeriod::month });
+        QVERIFY2(row.minimumSizeHint().width() <= width, qPrintable(QString::number(row.minimumSizeHint().width())));
+        row.resize(width, row.heightForWidth(width));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCoreApplication::processEvents();
+        const QWidget *arrivals = row.findChild<QWidget *>(QStringLiteral("ratingsArrivals"));
+        const QWidget *side = row.findChild<QWidget *>(QStringLiteral("ratingsSideColumn"));
+        QVERIFY(arrivals && side);
+        QCOMPARE(side->width(), RatingsArrivalsRow::kSideWidth);
+        QVERIFY(side->geometry().right() < width && arrivals->geometry().right() < width);
+        if (beside) {
+            QCOMPARE(side->y(), arrivals->y());
+            QCOMPARE(side->geometry().right(), width - 1);
+        } else {
+            QCOMPARE(arrivals->width(), width);
+            QVERIFY(side->y() > arrivals->geometry().bottom());
+        }
+    }
 
     // A picked country goes into the query and stays there across a period change.
     void pickedCountryIsAsked()

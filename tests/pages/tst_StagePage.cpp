@@ -35,8 +35,10 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <QTest>
 
 using namespace velmora;
@@ -434,20 +436,25 @@ private slots:
         QCOMPARE(fixture.openedApps, (QList<std::pair<QString, AppSection>> { { QStringLiteral("b"), AppSection::stagePageViews } }));
     }
 
-    // The scorecard's columns give way to its table where they do not fit: at the window's narrowest
-    // the card is no wider than the page, even with an MRR of 18 digits among its figures.
+    // The scorecard's columns give way to its table where they do not fit, and where not even the table
+    // fits they go one under another: the card is never wider than the page, even with an MRR of 18
+    // digits among its figures.
     void sideBySideFitsTheWidth_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("table");
+        QTest::addColumn<bool>("stacked");
         // The window's minimum width less the sidebar, its divider, the page's margins and a scroll bar.
-        QTest::newRow("narrowest window") << 900 - 240 - 1 - 2 * 24 - 16 << true;
-        QTest::newRow("wide window") << 1100 << false;
+        QTest::newRow("narrowest window") << 900 - 240 - 1 - 2 * 24 - 16 << true << false;
+        QTest::newRow("wide window") << 1100 << false << false;
+        // The page of a 1440 by 900 screen scaled twice.
+        QTest::newRow("narrow screen's window") << 718 - 240 - 1 - 2 * 24 - 16 << false << true;
     }
     void sideBySideFitsTheWidth()
     {
         QFETCH(int, width);
         QFETCH(bool, table);
+        QFETCH(bool, stacked);
         QList<TrackedApp> apps;
         SideBySideData data;
         const QList<double> mrr { 1e300, 9e17, 50 };
@@ -473,6 +480,20 @@ private slots:
         QVERIFY2(page.minimumSizeHint().width() <= width, qPrintable(QString::number(page.minimumSizeHint().width())));
         QCOMPARE(card->width(), width);
         QCOMPARE(card->showsTable(), table);
+        QList<int> lefts;
+        QList<int> tops;
+        for (const TrackedApp &app : std::as_const(apps)) {
+            const auto *side = card->findChild<QAbstractButton *>(QStringLiteral("side-") + app.id);
+            QVERIFY(side);
+            lefts << side->mapTo(card, QPoint()).x();
+            tops << side->mapTo(card, QPoint()).y();
+            if (stacked)
+                QCOMPARE(side->width(), width);
+        }
+        if (!table)
+            QCOMPARE(lefts.count(lefts.first()) == lefts.size(), stacked);
+        if (stacked)
+            QVERIFY(std::is_sorted(tops.cbegin(), tops.cend()) && tops.first() < tops.last());
         if (table) {
             // Each metric's divider runs at one height through the names and every app's column.
             QMap<int, int> lines;
@@ -571,6 +592,158 @@ private slots:
         QTest::newRow("paying") << AppSection::stagePaying << 2 << 2;
         QTest::newRow("impressions") << AppSection::stageImpressions << 3 << 6;
     }
+    // In a narrow window the cards go on more lines rather than squeeze below what their titles need,
+    // and never more than the section's columns share a line.
+    void improveCardsWrapWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::newRow("wide: three a line") << 900 << 3;
+        QTest::newRow("a narrow window's page: two a line") << 463 << 2;
+        QTest::newRow("narrower than two: one a line") << 300 << 1;
+    }
+    void improveCardsWrapWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        ImproveSection::Cards cards;
+        for (const AppSection section : { AppSection::rankings, AppSection::top10, AppSection::countries, AppSection::competitors,
+                                          AppSection::opportunities, AppSection::metadata })
+            cards.append({ section, std::nullopt });
+        ImproveSection improve(FunnelStep::impressions, cards, {});
+        QVERIFY(improve.minimumSizeHint().width() <= width);
+        improve.resize(width, improve.heightForWidth(width));
+        improve.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&improve));
+        QApplication::processEvents();
+        const QList<ChildPageCard *> found = improve.findChildren<ChildPageCard *>();
+        QCOMPARE(found.size(), cards.size());
+        QCOMPARE(std::count_if(found.cbegin(), found.cend(), [&](const ChildPageCard *card) { return card->y() == found.first()->y(); }),
+                 perLine);
+        for (const ChildPageCard *card : found) {
+            for (const TextLabel *label : card->findChildren<TextLabel *>())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+    }
+
+    // A fact's chip of a few words stays whole in a narrow window: the cards go on more lines first. A
+    // chip far longer than a card is cut rather than widening the page.
+    void improveFactChipsStayWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<bool>("whole");
+        const QString search = QStringLiteral("Lead with \u201Ctrail journal\u201D");
+        QTest::newRow("wide") << 877 << search << true;
+        QTest::newRow("a narrow window's page") << 415 << search << true;
+        QTest::newRow("a sentence in a narrow window's page")
+            << 415 << QStringLiteral("Lead with \u201Cthe longest search anyone typed into the store this year\u201D") << false;
+    }
+    void improveFactChipsStayWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, chip);
+        QFETCH(bool, whole);
+        ChildFact listing { QStringLiteral("4"), QStringLiteral("ideas"), { FactChip { chip, true } }, std::nullopt, std::nullopt };
+        ChildFact ratings { QStringLiteral("4.6"), QStringLiteral("average"), { FactChip { QStringLiteral("+56 in 30 days"), true } },
+                            std::nullopt, 0.9 };
+        const ImproveSection::Cards cards { { AppSection::recommendations, listing }, { AppSection::ratings, ratings },
+                                            { AppSection::abTests, std::nullopt } };
+        ImproveSection improve(FunnelStep::pageViews, cards, {});
+        QVERIFY(improve.minimumSizeHint().width() <= width);
+        improve.resize(width, improve.heightForWidth(width));
+        improve.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&improve));
+        QApplication::processEvents();
+        const QList<StageChip *> chips = improve.findChildren<StageChip *>();
+        QCOMPARE(chips.size(), 2);
+        QVERIFY2(chips.last()->width() >= chips.last()->sizeHint().width(), qPrintable(QString::number(chips.last()->width())));
+        QCOMPARE(chips.first()->width() >= chips.first()->sizeHint().width(), whole);
+        for (const ChildPageCard *card : improve.findChildren<ChildPageCard *>())
+            QVERIFY(card->geometry().right() < width);
+    }
+
+    // The detail panels sit side by side in a wide page and one under another in a narrow one, where
+    // each keeps its title and counts whole (a count of six digits takes the room from its meter).
+    void detailPanelsStackWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("wide") << 877 << true;
+        QTest::newRow("the window's narrowest") << 817 << true;
+        QTest::newRow("a narrow window's page") << 415 << false;
+    }
+    void detailPanelsStackWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        StageDetailInput input;
+        overview::OverviewFunnelModel::Row row;
+        row.step = FunnelStep::impressions;
+        row.value = 1'120'400;
+        row.shares = { { QStringLiteral("a"), QStringLiteral("Fieldnotes"), 747'600 }, { QStringLiteral("b"), QStringLiteral("Tidewatch"), 372'800 } };
+        input.byApp = StageDetailInput::ByApp { row, {} };
+        input.sources = StageDetailInput::Sources { { SourceRow { QStringLiteral("search"), QStringLiteral("App Store search"), 372'800, 300'000 },
+                                                      SourceRow { QStringLiteral("browse"), QStringLiteral("Browse"), 98'000, 120'000 } },
+                                                    OverviewPeriod::month };
+        StageDetailRow detail(FunnelStep::impressions, {});
+        detail.setInput(input);
+        QVERIFY(detail.minimumSizeHint().width() <= width);
+        detail.resize(width, detail.heightForWidth(width));
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        QApplication::processEvents();
+        const QWidget *byApp = detail.card(QStringLiteral("byApp"));
+        const QWidget *bySource = detail.card(QStringLiteral("bySource"));
+        QVERIFY(byApp && bySource);
+        QCOMPARE(byApp->y() == bySource->y(), beside);
+        QCOMPARE(byApp->x() == bySource->x(), !beside);
+        for (const QWidget *card : { byApp, bySource }) {
+            QVERIFY(card->geometry().right() < width);
+            for (const TextLabel *label : card->findChildren<TextLabel *>()) {
+                if (label->isVisible() && !label->hasHeightForWidth())
+                    QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            }
+        }
+    }
+
+    // A rank move's search of a few words shows whole even at the narrowest the card allows, so a line of
+    // cards wraps before cutting it; a search far longer than a column may still end in an ellipsis.
+    void rankMoveTermsShowWholeInANarrowCard_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("two words") << QStringLiteral("field notes") << true;
+        QTest::newRow("one long word") << QStringLiteral("birdwatching") << true;
+        QTest::newRow("a sentence") << QStringLiteral("the longest search anyone typed into the store this year") << false;
+    }
+    void rankMoveTermsShowWholeInANarrowCard()
+    {
+        QFETCH(QString, term);
+        QFETCH(bool, whole);
+        StageInsight insight;
+        insight.kind = InsightKind::good;
+        insight.label = QStringLiteral("Rank moves");
+        insight.headline = QStringLiteral("Two searches climbed");
+        overview::AppOverviewData::Move move;
+        move.keywordId = QStringLiteral("k1");
+        move.term = term;
+        move.before = 12;
+        move.after = 4;
+        insight.climbing = { move };
+        std::unique_ptr<InsightCard> card(makeStageInsightCard(insight, FunnelStep::impressions));
+        const int narrowest = card->minimumSizeHint().width();
+        QVERIFY(narrowest < 300);
+        card->resize(narrowest, card->heightForWidth(narrowest));
+        card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QApplication::processEvents();
+        const QList<TextLabel *> labels = card->findChildren<TextLabel *>();
+        const auto shown = std::find_if(labels.cbegin(), labels.cend(), [&](const TextLabel *label) { return label->text() == term; });
+        QVERIFY(shown != labels.cend());
+        QCOMPARE((*shown)->width() >= (*shown)->sizeHint().width(), whole);
+    }
+
     void improveColumns()
     {
         QFETCH(AppSection, section);

@@ -1,8 +1,12 @@
 #include "design/AppViews.h"
+#include "design/Card.h"
+#include "design/TextLabel.h"
+#include "design/Card.h"
 #include "design/TextLabel.h"
 #include "design/Tiles.h"
 #include "pages/shared/SmallViews.h"
 #include "pages/usage/ActiveChart.h"
+#include "pages/usage/MiniStats.h"
 #include "pages/usage/RetentionCard.h"
 #include "pages/usage/UsageContent.h"
 #include "pages/usage/UsageSection.h"
@@ -14,6 +18,8 @@
 #include "UsageFixture.h"
 
 #include <QTest>
+
+#include <numeric>
 
 using namespace velmora;
 using namespace velmora::usage;
@@ -65,6 +71,48 @@ class tst_UsageSection : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The six figures run three a line, and in a narrow page two or one a line, each with its label,
+    // figure and note whole.
+    void miniStatsWrapWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("perLine");
+        QTest::newRow("wide") << 877 << 3;
+        QTest::newRow("a narrow window's page") << 415 << 2;
+        QTest::newRow("narrower than two") << 300 << 1;
+    }
+    void miniStatsWrapWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, perLine);
+        UsageHeadline headline;
+        headline.latest = QStringLiteral("2026-12-26");
+        headline.week = UsageHeadline::Period { QStringLiteral("2026-12-21"), 12'480, 11'020 };
+        headline.month = UsageHeadline::Period { QStringLiteral("2026-12-01"), 38'200, 35'000 };
+        headline.daily = 4'210;
+        headline.stickiness = 0.11;
+        headline.sessionsPerDevice = 2.4;
+        headline.avgSessionSeconds = 312;
+        headline.deletionsPerInstall = 0.07;
+        MiniStats stats(headline);
+        QVERIFY2(stats.minimumSizeHint().width() <= width, qPrintable(QString::number(stats.minimumSizeHint().width())));
+        stats.resize(width, stats.heightForWidth(width));
+        stats.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stats));
+        QCoreApplication::processEvents();
+        QMap<int, int> lines;
+        for (const TextLabel *label : stats.findChildren<TextLabel *>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY(label->mapTo(&stats, QPoint(label->width(), 0)).x() <= width);
+            if (label->text() == u"Weekly active" || label->text() == u"Monthly active" || label->text() == u"Daily \u00F7 monthly"
+                || label->text() == u"Sessions per device" || label->text() == u"Average session" || label->text() == u"Deletions per 100 installs")
+                ++lines[label->mapTo(&stats, QPoint()).y()];
+        }
+        QCOMPARE(std::accumulate(lines.cbegin(), lines.cend(), 0), 6);
+        QCOMPARE(lines.size(), (6 + perLine - 1) / perLine);
+        QCOMPARE(lines.first(), perLine);
+    }
 
     void oneAppAndThree_data()
     {

@@ -2,11 +2,14 @@
 
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
+#include "design/BareBoxes.h"
 #include "design/Buttons.h"
 #include "design/DistinctKey.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/HeightEase.h"
+#include "design/LeadBlockLayout.h"
 #include "design/MotionCurve.h"
 #include "design/TextLabel.h"
 #include "pages/posts/PostsBlocks.h"
@@ -23,8 +26,7 @@ namespace {
 constexpr std::size_t kPostsListTop = 6;
 // Cards made in one turn of the event loop.
 constexpr int kCardsAtOnce = 48;
-// The header's items before the platform chips: title, stretch, spacing, three sorts, spacing.
-constexpr int kPlatformChipsFrom = 7;
+constexpr int kChipSpacing = 6;
 
 bool postsListPassesApp(const Post &post, const PostsPageData &page, const PostAppIndex &index, const PostsListState &state)
 {
@@ -39,6 +41,30 @@ QString platformChipKey(const std::optional<QString> &platform)
 {
     return platform ? QStringLiteral("platform:") + *platform : QStringLiteral("all");
 }
+
+// The header's chips: on one line at the right of the title while they fit there, else wrapped under
+// it. Its hint is that one line, so a row that has the room gives it no more and it stays at the right.
+class HeaderChips final : public QWidget
+{
+public:
+    explicit HeaderChips(QWidget *parent = nullptr) : QWidget(parent), m_flow(new FlowLayout(kChipSpacing, this)) { }
+
+    FlowLayout *flow() const { return m_flow; }
+
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (int i = 0; i < m_flow->count(); ++i) {
+            const QLayoutItem *item = m_flow->itemAt(i);
+            if (!item->isEmpty())
+                width += (width > 0 ? kChipSpacing : 0) + item->sizeHint().width();
+        }
+        return { width, m_flow->heightForWidth(width) };
+    }
+
+private:
+    FlowLayout *m_flow;
+};
 
 } // namespace
 
@@ -58,7 +84,7 @@ std::vector<const Post *> filteredPosts(const PostsModel &model, const PostsPage
 PostsList::PostsList(PostsListActions actions, QWidget *parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
-    , m_header(new QHBoxLayout)
+    , m_header(new LeadBlockLayout(12, 0))
     , m_column(new QVBoxLayout(this))
     , m_appChips([this](AppFilterChips *chips) { m_column->insertWidget(1, chips); },
                  [this](const std::optional<QString> &picked) {
@@ -71,10 +97,14 @@ PostsList::PostsList(PostsListActions actions, QWidget *parent)
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
-    m_header->setSpacing(6);
-    m_header->addWidget(new RDSectionTitle(QStringLiteral("Posts"), std::nullopt, this));
-    m_header->addStretch(1);
-    m_header->addSpacing(12);
+    // The title, centred on the chips' line beside it, and the chips.
+    auto *title = new QWidget(this);
+    bareColumn(title, 0)->addWidget(new RDSectionTitle(QStringLiteral("Posts"), std::nullopt, title), 0, Qt::AlignVCenter);
+    auto *chips = new HeaderChips(this);
+    m_chips = chips;
+    m_header->addWidget(title);
+    m_header->addWidget(chips);
+    m_header->setAlignment(chips, Qt::AlignRight);
     const std::vector<std::pair<PostsSort, QString>> sorts{
         {PostsSort::best, QStringLiteral("Best")}, {PostsSort::newest, QStringLiteral("Newest")}, {PostsSort::views, QStringLiteral("Most views")}};
     for (const auto &[sort, title] : sorts) {
@@ -83,11 +113,15 @@ PostsList::PostsList(PostsListActions actions, QWidget *parent)
             if (m_actions.sort)
                 m_actions.sort(sort);
         });
-        m_header->addWidget(chip);
+        chips->flow()->addWidget(chip);
         m_sortChips.emplace_back(sort, chip);
     }
-    m_header->addSpacing(10);
-    m_platformChips.setPlacer(boxPlacer(m_header, kPlatformChipsFrom));
+    title->setMinimumHeight(m_sortChips.front().second->sizeHint().height());
+    // A clear gap between the sorts and the platforms.
+    auto *gap = new QWidget(chips);
+    gap->setFixedSize(10, 1);
+    chips->flow()->addWidget(gap);
+    m_platformChips.setPlacer(appendPlacer(chips->flow()));
     m_column->addLayout(m_header);
 
     m_none->setContentsMargins(0, 12, 0, 12);
@@ -195,6 +229,8 @@ void PostsList::renderChips(const std::vector<PlatformCount> &counts, std::int64
     for (const PlatformCount &count : counts)
         chip(count.platform, platformLabel(count.platform) + QStringLiteral(" ") + plainIntegerText(count.count), state.platformFilter == count.platform);
     m_platformChips.reconcile(keys);
+    // The chips stay beside the title while their one line fits there.
+    m_header->setBesideFrom(m_chips->sizeHint().width());
 }
 
 void PostsList::renderAppChips()

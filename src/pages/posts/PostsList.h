@@ -11,11 +11,11 @@
 #include <QPointer>
 #include <QWidget>
 
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
 class AppFilterChips;
+class LeadBlockLayout;
 class RDFilterChip;
 class RDLink;
 class TextLabel;
@@ -71,7 +71,8 @@ private:
     PostsListActions m_actions;
     PostsListInput m_input;
     bool m_hasInput = false;
-    QHBoxLayout *m_header;
+    LeadBlockLayout *m_header;
+    QWidget *m_chips;
     std::vector<std::pair<PostsSort, RDFilterChip *>> m_sortChips;
     KeyedColumn<RDFilterChip> m_platformChips;
     QVBoxLayout *m_column;

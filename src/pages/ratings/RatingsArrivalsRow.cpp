@@ -1,13 +1,13 @@
 #include "pages/ratings/RatingsArrivalsRow.h"
 
 #include "design/DrawnBlock.h"
+#include "design/LeadBlockLayout.h"
 #include "pages/ratings/Arrivals.h"
 #include "pages/ratings/ByCountry.h"
 #include "pages/ratings/RatingsModel.h"
 #include "pages/ratings/ReleaseTable.h"
 #include "pages/ratings/Rivals.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -24,11 +24,13 @@ using RatingsReleaseTableInput = std::tuple<std::vector<ReleaseEffect>, QList<Tr
 RatingsArrivalsRow::RatingsArrivalsRow(QWidget *parent)
     : QWidget(parent)
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    // The side column follows the arrivals, at their top; where the arrivals would get less than they
+    // need beside it (a narrow window), it goes below them.
+    m_layout = new LeadBlockLayout(12, 0, this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setLeadAtEnd(true);
     m_arrivals = new DrawnBlock<RatingsArrivalsInput>(QStringLiteral("ratingsArrivals"), {}, this);
-    layout->addWidget(m_arrivals, 1, Qt::AlignTop);
+    m_layout->addWidget(m_arrivals);
     auto *side = m_sideColumn = new QWidget(this);
     side->setObjectName(QStringLiteral("ratingsSideColumn"));
     side->setFixedWidth(kSideWidth);
@@ -37,7 +39,8 @@ RatingsArrivalsRow::RatingsArrivalsRow(QWidget *parent)
     column->setSpacing(12);
     column->addStretch();
     m_side.setPlacer(boxPlacer(column));
-    layout->addWidget(side, 0, Qt::AlignTop);
+    m_layout->addWidget(side);
+    m_layout->setAlignment(side, Qt::AlignTop);
 }
 
 ByCountry *RatingsArrivalsRow::byCountry() const
@@ -89,6 +92,7 @@ void RatingsArrivalsRow::setInput(const Input &input)
         keys << QStringLiteral("rivals");
     }
     m_side.reconcile(keys);
+    m_layout->setBesideFrom(m_arrivals->minimumSizeHint().width());
 }
 
 } // namespace velmora::ratings

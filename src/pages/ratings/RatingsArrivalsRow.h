@@ -10,12 +10,16 @@
 
 #include <optional>
 
+namespace velmora {
+class LeadBlockLayout;
+}
+
 namespace velmora::ratings {
 
 class ByCountry;
 
-// The arrivals beside a side column of countries, releases and rivals, all for the payload under the
-// app filter. Fed again, it keeps each card that stays, and with it "All" of the countries.
+// The arrivals beside a side column of countries, releases and rivals (below them in a narrow window),
+// all for the payload under the app filter. Fed again, it keeps each card that stays, and with it "All" of the countries.
 class RatingsArrivalsRow final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ signals:
 private:
     Input m_input;
     bool m_fed = false;
+    LeadBlockLayout *m_layout;
     QWidget *m_arrivals;
     QWidget *m_sideColumn;
     KeyedWidgets m_side;

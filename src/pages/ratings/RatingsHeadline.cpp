@@ -58,6 +58,8 @@ RatingsHeadline::RatingsHeadline(const Input &input, QWidget *parent)
     m_change->setKeepsIdealWidth(true);
     changeRow->addWidget(m_change);
     m_changeTail = new TextLabel(QString(), uiFont(13, QFont::Medium, 0, true), RDColor::muted, m_changeRow);
+    // In a narrow window the tail goes on under itself rather than being cut.
+    m_changeTail->setLines(TextLabel::Lines::wrap);
     changeRow->addWidget(m_changeTail, 1);
     changeRow->addStretch();
     changeColumn->addLayout(changeRow);

@@ -295,8 +295,9 @@ QWidget *Reviews::makeTop(const TopInput &input)
         for (const RatingsReviewWord &word : input.words)
             flow->addWidget(new WordChip(word, chips));
         wordsLayout->addWidget(chips);
-        wordsLayout->addWidget(new TextLabel(QStringLiteral("Highlighted words aren't in a tracked search yet."), uiFont(10),
-                                             RDColor::muted, words));
+        auto *note = new TextLabel(QStringLiteral("Highlighted words aren't in a tracked search yet."), uiFont(10), RDColor::muted, words);
+        note->setLines(TextLabel::Lines::wrap);
+        wordsLayout->addWidget(note);
         row->addWidget(words, 1, Qt::AlignTop);
     } else {
         row->addStretch(1);

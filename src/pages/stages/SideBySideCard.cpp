@@ -263,12 +263,12 @@ SideBySideCard::SideBySideCard(MainStore *store, QList<TrackedApp> apps, Overvie
     column->addWidget(new RDSectionTitle(QStringLiteral("Side by side"), std::nullopt, this));
     auto *choice = new QWidget(this);
     m_layouts = new QStackedLayout(choice);
-    // A stacked layout is as wide as its widest page; the columns must not set the card's minimum, or
-    // the page would scroll sideways where the table fits. pickLayout shows them only where they fit,
-    // and sets both pages' size policies to that end.
+    // A stacked layout is as wide as its widest page; neither the columns nor the table may set the
+    // card's minimum, or the page would scroll sideways where another layout fits. pickLayout shows
+    // each only where it fits, and sets both pages' size policies to that end.
     auto *columns = new QWidget;
-    auto *columnsRow = bareRow(columns, 12);
-    m_columns.setPlacer(boxPlacer(columnsRow, 0, 1, Qt::AlignTop));
+    m_columnsRow = bareRow(columns, 12);
+    m_columns.setPlacer(boxPlacer(m_columnsRow, 0, 1, Qt::AlignTop));
     m_layouts->addWidget(columns);
     auto *table = new Card(16, 16);
     auto *tableRows = new QWidget(table);
@@ -377,14 +377,17 @@ void SideBySideCard::pickLayout()
 {
     if (!m_layouts)
         return;
-    const int shown = width() >= m_columnsWidth ? 0 : 1;
+    // Narrower than the table's least, the columns go one under another rather than the table widening
+    // the page.
+    const bool stacked = width() < m_columnsWidth && width() < m_layouts->widget(1)->minimumSizeHint().width();
+    const int shown = width() >= m_columnsWidth || stacked ? 0 : 1;
+    m_columnsRow->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_layouts->setCurrentIndex(shown);
-    // The card is as tall as the layout it shows, not as the taller of the two. The columns never
-    // set its width (see the constructor).
+    // The card is as tall as the layout it shows, not as the taller of the two. Neither layout sets its
+    // width (see the constructor): the card takes the page's, and the layout is chosen for it.
     for (int i = 0; i < m_layouts->count(); ++i) {
         QWidget *page = m_layouts->widget(i);
-        const QSizePolicy::Policy across = i == 0 ? QSizePolicy::Ignored : QSizePolicy::Preferred;
-        page->setSizePolicy(across, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        page->setSizePolicy(QSizePolicy::Ignored, i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
 }
 

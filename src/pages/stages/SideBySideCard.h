@@ -23,7 +23,8 @@ class SideTableColumn;
 
 // "Side by side": the tracked apps next to each other on the service's scorecard of the period, one
 // column per app (its lead count, and per metric its value, change and a bar scaled to the best app),
-// or a compact table when the columns do not fit. Clicking an app opens its page views. Loads its own
+// or a compact table when the columns do not fit; where not even the table fits (a narrow window), the
+// columns go one under another. Clicking an app opens its page views. Loads its own
 // data: the cached copy first when nothing is shown, then the service's answer; a failed or
 // undecodable answer keeps what is shown, and an answer of a superseded load writes nothing.
 // Made once: each app's column and table column is kept by the app's name and fed new figures. Without
@@ -70,6 +71,7 @@ private:
     std::optional<LoadIdentity> m_loadIdentity;
     quint64 m_serial = 0;
     QStackedLayout *m_layouts = nullptr;
+    QHBoxLayout *m_columnsRow = nullptr;
     QHBoxLayout *m_tableRow = nullptr;
     KeyedColumn<SideColumn> m_columns;
     KeyedColumn<SideTableColumn> m_tableColumns;

@@ -22,6 +22,10 @@ using overview::OverviewFunnelModel;
 
 namespace {
 
+// A detail panel keeps its title and figures whole from this width; where the row leaves less, the
+// panels go one under another.
+constexpr int kDetailPanelWidth = 250;
+
 void showText(TextLabel *label, const std::optional<QString> &text)
 {
     label->setText(text.value_or(QString()));
@@ -158,9 +162,11 @@ StageDetailRow::StageDetailRow(FunnelStep stage, std::function<void(const QStrin
     : QWidget(parent)
     , m_stage(stage)
     , m_openApp(std::move(openApp))
-    , m_layout(bareRow(this, 12))
+    , m_layout(new AdaptiveGridLayout(kDetailPanelWidth, 12, 12, this))
 {
-    m_cards.setPlacer(boxPlacer(m_layout));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setTileRows(true);
+    m_cards.setPlacer(appendPlacer(m_layout));
 }
 
 template<class Card, class T, class Make, class Feed>
@@ -207,10 +213,9 @@ void StageDetailRow::setInput(const Input &input)
         keys, QStringLiteral("bestMonth"), input.bestMonth, [this](const MonthCount &best) { return new BestMonthCard(best, m_stage, this); },
         [](BestMonthCard *card, const MonthCount &best) { card->setInput(best); });
     m_cards.reconcile(keys);
-    for (QWidget *card : m_cards.widgets()) {
-        m_layout->setStretchFactor(card, 1);
+    // Each panel keeps its own height at the top of its line.
+    for (QWidget *card : m_cards.widgets())
         m_layout->setAlignment(card, Qt::AlignTop);
-    }
 }
 
 StageInsightRow::StageInsightRow(FunnelStep stage, std::function<void(const NextStep &)> run, QWidget *parent)

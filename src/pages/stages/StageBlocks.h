@@ -170,7 +170,7 @@ private:
     FunnelStep m_stage;
     std::function<void(const QString &, AppSection)> m_openApp;
     std::optional<Input> m_input;
-    QHBoxLayout *m_layout;
+    AdaptiveGridLayout *m_layout;
     KeyedWidgets m_cards;
 };
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::stages {
@@ -104,6 +105,8 @@ protected:
 // One search's rank move: the term, its rank before and after, and the change.
 class RankMoveRow final : public QWidget
 {
+    static constexpr int kWholeTermWidth = 120;
+
 public:
     explicit RankMoveRow(QWidget *parent = nullptr)
         : QWidget(parent)
@@ -127,6 +130,9 @@ public:
     {
         m_term->setText(move.term);
         m_term->setToolTip(plainToolTip(move.term));
+        // A search of a few words is never cut: the row, and a line of cards holding it, wraps first. A
+        // longer one still ends in an ellipsis.
+        m_term->setMinimumWidth(std::min(m_term->sizeHint().width(), kWholeTermWidth));
         m_before->setRank(move.before);
         m_after->setRank(move.after);
         m_change->setText(moveChangeText(move));
@@ -259,10 +265,7 @@ public:
             m_icon = new AppStoreIcon(std::nullopt, 22);
             line->addWidget(m_icon);
         }
-        const MeterLine shown = addMeterLine(line, QFont::Medium, RDColor::ink, 96, stage);
-        m_name = shown.name;
-        m_meter = shown.meter;
-        m_value = shown.count;
+        m_line = addMeterLine(line, QFont::Medium, RDColor::ink, 96, stage);
         line->addWidget(new LineChevron);
         setMinimumHeight(28);
         if (id != QLatin1String("other")) {
@@ -278,19 +281,17 @@ public:
         setToolTip(plainToolTip(QStringLiteral("Open ") + share.name + QStringLiteral("'s ") + funnelStepTitle(m_stage)));
         if (m_icon)
             m_icon->setUrl(icon);
-        m_name->setText(share.name);
+        m_line.name->setText(share.name);
         // Read as the line shows it: the app, then its count.
-        m_meter->setFraction(share.value / total);
-        m_value->setText((estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(share.value));
-        setAccessibleName(share.name + QStringLiteral(", ") + m_value->text());
+        m_line.meter->setFraction(share.value / total);
+        m_line.setCount((estimate ? QStringLiteral("~") : QString()) + overview::formatCompactCount(share.value));
+        setAccessibleName(share.name + QStringLiteral(", ") + m_line.count->text());
     }
 
 private:
     FunnelStep m_stage;
     AppStoreIcon *m_icon = nullptr;
-    TextLabel *m_name;
-    StageMeter *m_meter;
-    TextLabel *m_value;
+    MeterLine m_line;
 };
 
 ByAppCard::ByAppCard(const overview::OverviewFunnelModel::Row &row, FunnelStep stage, const QHash<QString, QUrl> &icons,

@@ -1,5 +1,6 @@
 #include "pages/stages/StageWidgets.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/CapsuleTag.h"
@@ -17,7 +18,6 @@
 #include "pages/stages/StageTexts.h"
 
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +30,14 @@
 namespace velmora::stages {
 
 namespace {
+
+// A meter line's count is never narrower than this, so short counts line up.
+constexpr int kMeterCountWidth = 46;
+
+// An "Improve it" card keeps its page's title and fact whole from this width; narrower, the cards wrap.
+constexpr int kImproveCardWidth = 200;
+// A fact's chip is never cut below this width.
+constexpr int kWholeChipWidth = 200;
 
 DynamicColor neighbourBarColour(FunnelStep step)
 {
@@ -130,37 +138,32 @@ public:
         : QWidget(parent)
     {
         auto *layout = bareRow(this, 10);
-        const MeterLine line = addMeterLine(layout, QFont::Normal, RDColor::secondary, 74, stage);
-        m_label = line.name;
+        m_line = addMeterLine(layout, QFont::Normal, RDColor::secondary, 74, stage);
         // A long source name takes a second line in its narrow column.
-        m_label->setLines(TextLabel::Lines::wrap);
-        m_meter = line.meter;
-        m_count = line.count;
+        m_line.name->setLines(TextLabel::Lines::wrap);
         m_chip = stageText(QString(), 11.5, QFont::DemiBold, RDColor::muted, true);
         m_chip->setFixedWidth(56);
         m_chip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(m_chip);
     }
 
-    void setNameWidth(int width) { m_label->setFixedWidth(width); }
+    void setNameWidth(int width) { m_line.name->setFixedWidth(width); }
 
     void setRow(const SourceRow &row, double scale)
     {
         const auto whole = [](double value) { return std::isfinite(value) ? wholeNumberText(std::trunc(value)) : text::dash; };
         setToolTip(row.before ? whole(row.now) + QStringLiteral(" from ") + whole(*row.before) : QString());
-        m_label->setText(row.label);
-        m_label->setToolTip(plainToolTip(row.label));
-        m_meter->setFraction(row.now / scale);
-        m_count->setText(whole(row.now));
+        m_line.name->setText(row.label);
+        m_line.name->setToolTip(plainToolTip(row.label));
+        m_line.meter->setFraction(row.now / scale);
+        m_line.setCount(whole(row.now));
         const auto change = sourceChange(row);
         m_chip->setText(change ? change->text : QString());
         m_chip->setColour(!change || !change->good ? RDColor::muted : *change->good ? RDColor::good : RDColor::bad);
     }
 
 private:
-    TextLabel *m_label;
-    StageMeter *m_meter;
-    TextLabel *m_count;
+    MeterLine m_line;
     TextLabel *m_chip;
 };
 
@@ -237,10 +240,16 @@ MeterLine addMeterLine(QHBoxLayout *layout, QFont::Weight nameWeight, DynamicCol
     line.meter = new StageMeter(0.0, funnelStepColor(stage), 1.0, 7);
     layout->addWidget(line.meter, 1);
     line.count = stageText(QString(), 12, QFont::DemiBold, RDColor::ink, true);
-    line.count->setMinimumWidth(46);
+    line.count->setMinimumWidth(kMeterCountWidth);
     line.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(line.count);
     return line;
+}
+
+void MeterLine::setCount(const QString &text) const
+{
+    count->setText(text);
+    count->setMinimumWidth(std::max(kMeterCountWidth, count->sizeHint().width()));
 }
 
 void StageMeter::setFraction(std::optional<double> fraction)
@@ -492,7 +501,10 @@ ChildPageCard::ChildPageCard(AppSection section, FunnelStep stage, const std::op
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new StepIcon(StepIconStyle { sectionSymbol(section), main, soft, 26 }));
-    header->addWidget(stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink));
+    // The page's title stays whole: a line of these cards wraps before a card gets narrower than it.
+    TextLabel *title = stageText(sectionTitle(section), 14, QFont::DemiBold, RDColor::ink);
+    title->setKeepsIdealWidth(true);
+    header->addWidget(title);
     header->addStretch(1);
     header->addWidget(new RDCardChevron);
     label->addLayout(header);
@@ -543,8 +555,12 @@ QWidget *ChildPageCard::makeFact() const
     if (!fact.chips.isEmpty()) {
         auto *chips = new QWidget;
         auto *flow = new FlowLayout(5, chips);
-        for (const FactChip &chip : fact.chips)
-            flow->addWidget(new StageChip(chip));
+        for (const FactChip &chip : fact.chips) {
+            auto *shown = new StageChip(chip);
+            // A chip of a few words stays whole: the line of cards wraps first. A longer one is cut.
+            shown->setMinimumWidth(std::min(shown->sizeHint().width(), kWholeChipWidth));
+            flow->addWidget(shown);
+        }
         label->addWidget(chips);
     }
     return lines;
@@ -555,13 +571,11 @@ ImproveSection::ImproveSection(FunnelStep stage, const Cards &cards, std::functi
     , m_stage(stage)
     , m_open(std::move(open))
     , m_cards(cards)
-    , m_grid(new QGridLayout)
+    , m_grid(new AdaptiveGridLayout(kImproveCardWidth, 12, 12))
 {
     setObjectName(QStringLiteral("improve"));
     auto *column = bareColumn(this, 12);
     column->addWidget(new RDSectionTitle(QStringLiteral("Improve it")));
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setSpacing(12);
     column->addLayout(m_grid);
     layOut();
 }
@@ -590,15 +604,12 @@ void ImproveSection::setInput(const Cards &cards)
 
 void ImproveSection::layOut()
 {
-    for (int c = 0; c < m_columns; ++c)
-        m_grid->setColumnStretch(c, 0);
     m_columns = improveColumns(m_cards.size());
-    for (int c = 0; c < m_columns; ++c)
-        m_grid->setColumnStretch(c, 1);
+    m_grid->setTileRows(true);
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         auto *card = new ChildPageCard(m_cards.at(i).first, m_stage, m_cards.at(i).second, m_open);
         m_pageCards.append(card);
-        m_grid->addWidget(card, int(i / m_columns), int(i % m_columns));
+        m_grid->addWidget(card);
     }
 }
 

@@ -20,9 +20,8 @@
 
 class QHBoxLayout;
 
-class QGridLayout;
-
 namespace velmora {
+class AdaptiveGridLayout;
 class ConversionChip;
 class MiniBarRow;
 class RDCardHeader;
@@ -63,6 +62,9 @@ struct MeterLine
     TextLabel *name;
     StageMeter *meter;
     TextLabel *count;
+
+    // The count is at least 46 wide and never cut: a narrow line takes the room from its meter.
+    void setCount(const QString &text) const;
 };
 MeterLine addMeterLine(QHBoxLayout *layout, QFont::Weight nameWeight, DynamicColor nameColour, int nameWidth, FunnelStep stage);
 
@@ -143,7 +145,8 @@ private:
     QWidget *m_factLines;
 };
 
-// The "Improve it" section: its title over the stage's page cards in 1, 2 or 3 columns.
+// The "Improve it" section: its title over the stage's page cards in 1, 2 or 3 columns, on more lines
+// where a narrow window leaves a card less than it needs for its title.
 class ImproveSection final : public QWidget
 {
     Q_OBJECT
@@ -155,6 +158,7 @@ public:
     ImproveSection(FunnelStep stage, const Cards &cards, std::function<void(AppSection)> open, QWidget *parent = nullptr);
     // New facts reach the cards of the same pages in place; other pages lay the cards out anew.
     void setInput(const Cards &cards);
+    // The most columns the cards take, in a wide window.
     int columns() const { return m_columns; }
 
 private:
@@ -164,7 +168,7 @@ private:
     std::function<void(AppSection)> m_open;
     Cards m_cards;
     int m_columns = 1;
-    QGridLayout *m_grid;
+    AdaptiveGridLayout *m_grid;
     QList<ChildPageCard *> m_pageCards;
 };
 

@@ -187,6 +187,8 @@ EffectsCard::EffectsCard(const std::vector<UsageEffect> &effects, const QList<Tr
     const auto header = [&](const QString &text, const std::optional<QString> &help, bool leading) {
         auto *label = new TextLabel(text, uiFont(11), RDColor::secondary, m_table);
         label->setAlignment((leading ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        // Over a narrow column the heading goes on a second line rather than being cut.
+        label->setLines(TextLabel::Lines::wrap);
         if (help)
             label->setToolTip(plainToolTip(*help));
         m_headers.append(label);

@@ -1,14 +1,21 @@
 #include "pages/usage/MiniStats.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/Card.h"
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
 #include "pages/usage/UsageModel.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 
 namespace velmora::usage {
+
+namespace {
+
+// A tile's label, figure and note stay whole from this width.
+constexpr int kTileWidth = 180;
+
+} // namespace
 
 MiniStats::MiniStats(const UsageHeadline &headline, QWidget *parent)
     : QWidget(parent)
@@ -18,9 +25,10 @@ MiniStats::MiniStats(const UsageHeadline &headline, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new Card(4, 16, this);
     outer->addWidget(card);
-    auto *grid = new QGridLayout;
-    grid->setSpacing(0);
+    // Three tiles a line, two or one where a tile would get narrower than its figures need.
+    auto *grid = new AdaptiveGridLayout(kTileWidth, 0, 0);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setTileRows(true);
     const std::vector<MiniStat> stats = miniStats(headline);
     for (std::size_t i = 0; i < stats.size(); ++i) {
         auto *tile = new QWidget(card);
@@ -39,11 +47,9 @@ MiniStats::MiniStats(const UsageHeadline &headline, QWidget *parent)
         figure.note = new TextLabel(stats[i].note, uiFont(11), RDColor::muted, tile);
         row->addWidget(figure.note, 1, Qt::AlignBaseline);
         column->addLayout(row);
-        grid->addWidget(tile, int(i / 3), int(i % 3));
+        grid->addWidget(tile);
         m_figures.push_back(figure);
     }
-    for (int c = 0; c < 3; ++c)
-        grid->setColumnStretch(c, 1);
     card->contentLayout()->addLayout(grid);
 }
 

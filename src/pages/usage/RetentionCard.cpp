@@ -28,6 +28,8 @@ TextLabel *retentionCaption(const QString &text, QWidget *parent, Qt::Alignment 
 {
     auto *label = new TextLabel(text, uiFont(11), RDColor::secondary, parent);
     label->setAlignment(alignment | Qt::AlignVCenter);
+    // The fixed columns keep their width in a narrow card; the words go on more lines instead.
+    label->setLines(TextLabel::Lines::wrap);
     return label;
 }
 
@@ -98,6 +100,7 @@ RetentionCard::RetentionCard(const std::vector<UsageRetention> &rows, const std:
             grid->addWidget(new overview::HorizontalRule(card), line++, 0, 1, 5);
             const bool all = row.group == QLatin1String("all");
             auto *label = new TextLabel(row.label, uiFont(13, all ? QFont::DemiBold : QFont::Normal), RDColor::ink, card);
+            label->setLines(TextLabel::Lines::wrap);
             grid->addWidget(label, line, 0);
             auto *devices = new TextLabel(usageCountText(row.newDevices), uiFont(11, QFont::Normal, 0, true), RDColor::secondary, card);
             devices->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -209,6 +209,9 @@ PageDriver stageDriver(const char *name, AppSection section, const char *key)
         const auto *growth = body->findChild<stages::StageGrowthBlock *>(QStringLiteral("growth"));
         QVERIFY(growth && growth->dayCard());
         const QPointer<GrowthTimeChart> chart = growth->dayCard()->chart();
+        // The pointer may still rest where an earlier page's chart had it, and a move to where it already
+        // is goes unseen: it comes into the chart from its corner first.
+        QTest::mouseMove(chart, QPoint(1, 1));
         QTest::mouseMove(chart, chart->rect().center());
         QTRY_VERIFY(chart->hover().has_value());
         const QPointer<RDLink> refresh = body->findChild<DataSourcesFooter *>(QStringLiteral("footer"))->findChild<RDLink *>();
