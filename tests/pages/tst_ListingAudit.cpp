@@ -1,9 +1,16 @@
 #include "pages/listing/CharMeter.h"
 #include "pages/listing/FieldCard.h"
+#include "pages/listing/MetadataContent.h"
 #include "pages/listing/MetadataSummary.h"
 #include "pages/listing/WordTable.h"
+#include "design/AppViews.h"
+#include "design/Headers.h"
+#include "pages/shared/ListingParts.h"
 #include "pages/shared/listing/AuditPayload.h"
+#include "design/TextLabel.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+#include "support/WidthHost.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -416,6 +423,99 @@ private slots:
         QVERIFY(!fieldNotes::liveVersionTag(data));
         data.keywordsForLive = true;
         QCOMPARE(fieldNotes::liveVersionTag(data), std::optional<QString>(QStringLiteral("For 3.1")));
+    }
+
+    // A word table keeps its searches and chips whole from two cards side by side down to the narrowest
+    // window a small, scaled screen leaves: there the Worth column goes below the others.
+    void wordTableStaysWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("worthBeside");
+        QTest::newRow("the whole page wide") << 800 << true;
+        QTest::newRow("a little wider than beside needs") << WordTable::comfortableWidth() + 40 << true;
+        QTest::newRow("a 1440 screen at twice the scale") << 375 << false;
+    }
+    void wordTableStaysWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, worthBeside);
+        auto best = [](const QString &text, const QString &term, qint64 rank) {
+            AuditPayload::Word w = word(text, QStringLiteral("keep"), 0, rank);
+            w.matchedKeywords = { { term, rank } };
+            return w;
+        };
+        AuditPayload::Word repeat = best(u"trail"_s, u"trail journal"_s, 14);
+        repeat.verdict = QStringLiteral("repeat");
+        repeat.repeatOf = AuditPayload::Word::Repeat { QStringLiteral("asc_keywords"), QStringLiteral("trail") };
+        const AuditPayload::Source field = source(QStringLiteral("subtitle"),
+                                                  { best(u"camping"_s, u"camping checklist"_s, 3), repeat, word(u"notes"_s, u"needs-data"_s) });
+        QWidget host;
+        auto *table = new WordTable(field);
+        QVERIFY(table->minimumSizeHint().width() <= width);
+        QVERIFY(test::showAtWidth(host, table, width));
+
+        for (const TextLabel *label : table->findChildren<TextLabel *>()) {
+            if (label->isVisible())
+                QVERIFY2(label->shownText(label->width()) == label->text(),
+                         qPrintable(test::widgetPath(table, label) + QStringLiteral(" shows ") + label->shownText(label->width())));
+        }
+        QCOMPARE(table->rows().size(), field.words.size());
+        for (qsizetype i = 0; i < field.words.size(); ++i) {
+            const QWidget *row = table->rows().at(i);
+            const auto *chip = row->findChild<CapsuleLabel *>(QStringLiteral("verdictChip"));
+            const QList<TextLabel *> labels = row->findChildren<TextLabel *>();
+            QVERIFY(chip && !labels.isEmpty());
+            const QRect chipRect(chip->mapTo(row, QPoint(0, 0)), chip->size());
+            QVERIFY2(row->rect().contains(chipRect), qPrintable(chip->text()));
+            QVERIFY(chip->width() >= chip->sizeHint().width());
+            for (const TextLabel *label : labels) {
+                if (label->isVisible())
+                    QVERIFY2(!chipRect.intersects(QRect(label->mapTo(row, QPoint(0, 0)), label->size())), qPrintable(label->text()));
+            }
+            // Beside the word the chip is centred on its line, else it stands below.
+            const auto word = std::find_if(labels.cbegin(), labels.cend(), [&](const TextLabel *label) { return label->text() == field.words.at(i).word; });
+            QVERIFY(word != labels.cend());
+            const TextLabel *wordLabel = *word;
+            const QRect wordRect(wordLabel->mapTo(row, QPoint(0, 0)), wordLabel->size());
+            QCOMPARE(chipRect.center().y() >= wordRect.top() && chipRect.center().y() <= wordRect.bottom(), worthBeside);
+            QCOMPARE(chipRect.top() > wordRect.bottom(), !worthBeside);
+        }
+    }
+
+    // With several apps the section title keeps the app chips on its right while they fit there, and
+    // puts them below it in a narrow window, neither cut.
+    void sectionHeaderStacksItsChips_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("chipsBeside");
+        QTest::newRow("the whole page wide") << 880 << true;
+        QTest::newRow("a 1440 screen at twice the scale") << 415 << false;
+    }
+    void sectionHeaderStacksItsChips()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, chipsBeside);
+        QList<TrackedApp> apps;
+        AuditMap all;
+        for (const QString &name : { u"Fieldnotes Journal"_s, u"Recipe Keeper"_s, u"Tide Times"_s }) {
+            apps.append(app(name));
+            all.insert(name, audit(minimalAudit));
+        }
+        QWidget host;
+        auto *content = new MetadataContent(nullptr);
+        content->setPayloads(apps, all, std::nullopt);
+        QVERIFY(test::showAtWidth(host, content, width));
+
+        AppFilterChips *chips = content->chips();
+        QVERIFY(chips && chips->isVisible());
+        const auto *title = chips->parentWidget()->findChild<RDSectionTitle *>();
+        QVERIFY(title);
+        const QRect chipsRect = chips->geometry();
+        QVERIFY(chips->parentWidget()->rect().contains(chipsRect));
+        QVERIFY(chipsRect.width() >= chips->sizeHint().width());
+        QVERIFY(title->width() >= title->sizeHint().width());
+        QVERIFY(!chipsRect.intersects(title->geometry()));
+        QCOMPARE(chipsRect.top() < title->geometry().bottom(), chipsBeside);
     }
 
     void fieldCardStates()

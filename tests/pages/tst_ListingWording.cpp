@@ -1,10 +1,16 @@
 #include "design/ShowMoreButton.h"
+#include "design/TextLabel.h"
 #include "pages/listing/FlagCard.h"
 #include "pages/listing/MetadataSummary.h"
+#include "pages/listing/VariantCard.h"
 #include "pages/listing/WordingPayload.h"
 #include "pages/listing/WordingSummary.h"
+#include "pages/shared/ListingParts.h"
 #include "support/TestMain.h"
+#include "support/WidgetCensus.h"
+#include "support/WidthHost.h"
 
+#include <QFontMetrics>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -363,6 +369,50 @@ private slots:
         QVERIFY(wordingSummary::familiesHelp(data).endsWith(QStringLiteral("in their name.")));
         data.asOf = QStringLiteral("2026-03-05");
         QVERIFY(wordingSummary::familiesHelp(data).endsWith(QStringLiteral(" Results from Mar 5, 2026.")));
+    }
+
+    // A family's spellings stay whole from the page's full width down to the narrowest window a small,
+    // scaled screen leaves: there the pill goes below its spelling and a long spelling wraps.
+    void familyCardStaysWholeAtEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("pillBeside");
+        QTest::newRow("the whole page wide") << 800 << true;
+        QTest::newRow("a 1440 screen at twice the scale") << 397 << false;
+    }
+    void familyCardStaysWholeAtEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, pillBeside);
+        const Group family = group({ variant(u"meal planner"_s, 5, 40), variant(u"meal & grocery planner"_s, 30, 10, 1),
+                                     variant(u"meal and grocery planner"_s, std::nullopt, std::nullopt, 3) },
+                                   QStringLiteral("meal planner"), { pair(u"meal planner"_s, u"meal and grocery planner"_s, 4) });
+        QWidget host;
+        auto *card = new VariantCard(family);
+        QVERIFY(card->minimumSizeHint().width() <= width);
+        QVERIFY(test::showAtWidth(host, card, width));
+
+        for (const TextLabel *label : card->findChildren<TextLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QString where = test::widgetPath(card, label) + QStringLiteral(" \"") + label->text() + QStringLiteral("\"");
+            if (!label->hasHeightForWidth()) {
+                QVERIFY2(label->shownText(label->width()) == label->text(), qPrintable(where));
+                continue;
+            }
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(where));
+            const QFontMetrics metrics(label->fittedFont(label->width()));
+            for (const QString &part : label->text().split(u' '))
+                QVERIFY2(metrics.horizontalAdvance(part) <= label->width(), qPrintable(where));
+        }
+        const auto *pill = card->findChild<CapsuleLabel *>(QStringLiteral("bestPill"));
+        QVERIFY(pill && pill->isVisible());
+        const QList<TextLabel *> inCell = pill->parentWidget()->findChildren<TextLabel *>();
+        QCOMPARE(inCell.size(), 1);
+        const QRect term = inCell.constFirst()->geometry();
+        QVERIFY(pill->parentWidget()->rect().contains(pill->geometry()));
+        QVERIFY(!pill->geometry().intersects(term));
+        QCOMPARE(pill->geometry().top() < term.bottom(), pillBeside);
     }
 
     void evidenceFolds()

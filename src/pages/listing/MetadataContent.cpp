@@ -6,13 +6,13 @@
 #include "design/DistinctKey.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/LeadBlockLayout.h"
 #include "design/Tiles.h"
 #include "pages/listing/FieldCard.h"
 #include "pages/listing/WordTable.h"
 #include "pages/listing/ListingInsights.h"
 #include "store/AppFilter.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,10 +131,7 @@ MetadataContent::MetadataContent(MainStore *store, QWidget *parent)
     , m_chips(
           [this](AppFilterChips *chips) {
               chips->setObjectName(QStringLiteral("wordsFilter"));
-              // The chips take the stretch's room right of the title.
-              if (m_headerRow->count() > 1 && m_headerRow->itemAt(1)->spacerItem())
-                  delete m_headerRow->takeAt(1);
-              m_headerRow->addWidget(chips, 1);
+              m_headerRow->addWidget(chips);
           },
           [this](const std::optional<QString> &picked) {
               m_filter = picked;
@@ -228,7 +225,9 @@ void MetadataContent::renderHeader()
 {
     if (!m_header) {
         m_header = new QWidget(this);
-        m_headerRow = bareRow(m_header, 10);
+        // The chips stand right of the title, or below it where the two do not fit side by side.
+        m_headerRow = new LeadBlockLayout(10, 0, m_header);
+        m_headerRow->setContentsMargins(0, 0, 0, 0);
         auto *title = new RDSectionTitle(QStringLiteral("Listing"), std::nullopt, m_header);
         title->setToolTip(QStringLiteral(
             "Each word of your live title, subtitle and keywords field, with the best tracked search it serves (five-day "
@@ -245,8 +244,8 @@ void MetadataContent::renderHeader()
             identities.push_back(appIdentity(app));
     }
     m_chips.setInput(identities, shownAppFilter(m_apps, m_filter), m_header);
-    if (!m_chips.chips() && m_headerRow->count() == 1)
-        m_headerRow->addStretch(1);
+    if (const AppFilterChips *chips = m_chips.chips())
+        m_headerRow->setBesideFrom(chips->sizeHint().width());
 }
 
 } // namespace velmora::listing

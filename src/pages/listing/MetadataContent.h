@@ -8,10 +8,10 @@
 
 #include <functional>
 
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
+class LeadBlockLayout;
 class MainStore;
 class OverviewHeadline;
 class TileRow;
@@ -62,7 +62,7 @@ private:
     TileRow *m_tiles = nullptr;
     ListingInsights *m_insights = nullptr;
     QWidget *m_header = nullptr;
-    QHBoxLayout *m_headerRow = nullptr;
+    LeadBlockLayout *m_headerRow = nullptr;
     AppChipsSlot m_chips;
     KeyedColumn<AppBlock> m_blocks;
 };

@@ -5,6 +5,7 @@
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
@@ -91,14 +92,18 @@ public:
         auto *row = bareRow(line, 8);
         row->setContentsMargins(0, 5, 0, 5);
 
+        // The pill follows the spelling on its line, or goes below it where the two do not fit side by
+        // side; a spelling longer than its column wraps there rather than being cut.
         auto *spelling = new QWidget(line);
-        auto *spellingRow = bareRow(spelling, 6);
+        m_spelling = new LeadBlockLayout(6, 0, spelling);
+        m_spelling->setContentsMargins(0, 0, 0, 0);
         m_term = listingText(QString(), 12.5, QFont::Normal, RDColor::ink, spelling);
-        spellingRow->addWidget(m_term);
+        m_term->setLines(TextLabel::Lines::wrap);
+        m_term->setMaxLines(3);
+        m_spelling->addWidget(m_term);
         m_pill = new CapsuleLabel(QString(), pillLook(), spelling);
         m_pill->setObjectName(QStringLiteral("bestPill"));
-        spellingRow->addWidget(m_pill);
-        spellingRow->addStretch(1);
+        m_spelling->addWidget(m_pill);
         row->addWidget(spelling, 1);
 
         m_rank = new RankChip(std::nullopt, 36);
@@ -128,6 +133,7 @@ public:
         m_term->setTextFont(uiFont(12.5, best ? QFont::DemiBold : QFont::Normal));
         m_pill->setText(group.isHeld() ? QStringLiteral("Holding") : QStringLiteral("Use this"), pillLook());
         m_pill->setVisible(best);
+        m_spelling->setBesideFrom(m_pill->sizeHint().width());
         m_rank->setRank(variant.rank);
         m_dots->setLevel(demandBarsLevel(variant.demandPct));
         m_demandText->setText(variant.demandPct ? QStringLiteral("%1%").arg(*variant.demandPct) : QStringLiteral("\u2013"));
@@ -154,6 +160,7 @@ private:
     }
 
     Hairline *m_rule;
+    LeadBlockLayout *m_spelling;
     TextLabel *m_term;
     CapsuleLabel *m_pill;
     RankChip *m_rank;

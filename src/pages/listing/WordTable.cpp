@@ -5,6 +5,7 @@
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -122,18 +123,39 @@ QWidget *fixedCell(QWidget *content, int width, Qt::Alignment alignment, QWidget
     return cell;
 }
 
+// The width the word, its best search of about sixteen characters and the searches count take side by side.
+int firstColumnsWidth()
+{
+    const int term = lineMetrics(termFont()).averageCharWidth * 16;
+    return wordColumnWidth + columnSpacing + rankChipWidth + 8 + term + columnSpacing + searchesColumnWidth;
+}
+
+// Lays out the four cells of a line of the table, the header's or a word's: side by side, or, where the
+// best search would get less than about sixteen characters beside them, with the Worth column on a line
+// of its own below the others. Every line of one table has its width, so header and rows agree.
+void placeColumns(QWidget *line, QWidget *word, QWidget *best, QWidget *searches, QWidget *worth, const QMargins &margins)
+{
+    auto *layout = new LeadBlockLayout(columnSpacing, firstColumnsWidth(), line);
+    layout->setLeadAtEnd(true);
+    layout->setContentsMargins(margins);
+    auto *first = new QWidget(line);
+    auto *firstRow = bareRow(first, columnSpacing);
+    firstRow->addWidget(word);
+    firstRow->addWidget(best, 1);
+    firstRow->addWidget(searches);
+    layout->addWidget(first);
+    layout->addWidget(worth);
+}
+
 QWidget *wordTableHeader(QWidget *parent)
 {
     auto *header = new QWidget(parent);
-    auto *row = bareRow(header, 10);
-    row->setContentsMargins(0, 0, 0, 6);
-    row->addWidget(fixedCell(makeColumnLabel(QStringLiteral("Word")), wordColumnWidth, Qt::AlignLeft, header));
-    row->addWidget(makeColumnLabel(QStringLiteral("Best"), header), 1);
     TextLabel *searches = makeColumnLabel(QStringLiteral("Searches"));
     searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     searches->setToolTip(QStringLiteral("Tracked searches that use the word (or its plural)"));
-    row->addWidget(fixedCell(searches, searchesColumnWidth, Qt::AlignRight, header));
-    row->addWidget(fixedCell(makeColumnLabel(QStringLiteral("Worth")), worthColumnWidth(), Qt::AlignLeft, header));
+    placeColumns(header, fixedCell(makeColumnLabel(QStringLiteral("Word")), wordColumnWidth, Qt::AlignLeft, header),
+                 makeColumnLabel(QStringLiteral("Best"), header), fixedCell(searches, searchesColumnWidth, Qt::AlignRight, header),
+                 fixedCell(makeColumnLabel(QStringLiteral("Worth")), worthColumnWidth(), Qt::AlignLeft, header), QMargins(0, 0, 0, 6));
     return header;
 }
 
@@ -147,30 +169,26 @@ public:
     explicit Row(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("wordRow"));
-        auto *row = bareRow(this, 10);
-        row->setContentsMargins(0, 5, 0, 5);
-
         m_word = listingText(QString(), 13, QFont::Medium, RDColor::ink, nullptr);
-        row->addWidget(fixedCell(m_word, wordColumnWidth, Qt::AlignLeft, this));
 
         m_best = new QWidget(this);
         m_best->setObjectName(QStringLiteral("bestCell"));
         auto *bestRow = bareRow(m_best, 8);
         m_noBest = listingText(QStringLiteral("\u2013"), 12.5, QFont::Normal, RDColor::muted, m_best);
         bestRow->addWidget(m_noBest);
-        m_rank = new RankChip(std::nullopt, 34, m_best);
+        m_rank = new RankChip(std::nullopt, rankChipWidth, m_best);
         bestRow->addWidget(m_rank);
         m_term = new TextLabel(QString(), termFont(), RDColor::ink, m_best);
         bestRow->addWidget(m_term, 1);
-        row->addWidget(m_best, 1);
 
         m_searches = listingText(QString(), 12, QFont::Normal, RDColor::secondary, nullptr);
         m_searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(fixedCell(m_searches, searchesColumnWidth, Qt::AlignRight, this));
 
         m_chip = new CapsuleLabel(QString(), {});
         m_chip->setObjectName(QStringLiteral("verdictChip"));
-        row->addWidget(fixedCell(m_chip, worthColumnWidth(), Qt::AlignLeft, this));
+        placeColumns(this, fixedCell(m_word, wordColumnWidth, Qt::AlignLeft, this), m_best,
+                     fixedCell(m_searches, searchesColumnWidth, Qt::AlignRight, this),
+                     fixedCell(m_chip, worthColumnWidth(), Qt::AlignLeft, this), QMargins(0, 5, 0, 5));
     }
 
     void setInput(const AuditPayload::Word &word, const QString &field)
@@ -213,8 +231,7 @@ private:
 int WordTable::comfortableWidth()
 {
     // A best search of about sixteen characters, which most tracked searches are within.
-    const int term = lineMetrics(termFont()).averageCharWidth * 16;
-    return wordColumnWidth + columnSpacing + rankChipWidth + 8 + term + columnSpacing + searchesColumnWidth + columnSpacing + worthColumnWidth();
+    return firstColumnsWidth() + columnSpacing + worthColumnWidth();
 }
 
 WordTable::WordTable(const AuditPayload::Source &source, QWidget *parent) : QWidget(parent)
