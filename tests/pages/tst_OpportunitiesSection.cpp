@@ -591,6 +591,69 @@ private slots:
         QVERIFY(copy.isNull());
     }
 
+    // A move's row keeps every text whole: what the rival did stands beside it while the rival's name
+    // fits there, and goes under it (its place before and after under that) in a narrow card.
+    void moveRowsGoUnderTheRivalWhenNarrow_data()
+    {
+        QTest::addColumn<bool>("icons");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one app, wide") << false << 900 << true << u"Rival 1"_s;
+        QTest::newRow("several apps, wide") << true << 900 << true << u"Rival 1"_s;
+        QTest::newRow("several apps, just wide enough") << true << 700 << true << u"Rival 1"_s;
+        QTest::newRow("a long name goes under") << true << 700 << false << u"Pocket Field Guide for Birders"_s;
+        QTest::newRow("one app, narrow") << false << 407 << false << u"Rival 1"_s;
+        QTest::newRow("several apps, narrow") << true << 407 << false << u"Pocket Field Guide"_s;
+    }
+
+    void moveRowsGoUnderTheRivalWhenNarrow()
+    {
+        using namespace rivalmoves;
+        QFETCH(bool, icons);
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        QFETCH(QString, name);
+        AppMove passed = pass(1, u"2026-03-05"_s);
+        passed.move.app.name = name;
+        AppMove shipped = pass(2, u"2026-03-04"_s);
+        shipped.move.kind = u"new_version"_s;
+        shipped.move.after = u"2.1"_s;
+        RivalMoves card({ passed, shipped }, icons, 8);
+        QVERIFY(card.minimumSizeHint().width() <= width);
+        card.resize(width, card.heightForWidth(width));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(card.height(), card.heightForWidth(width));
+        for (const MoveRow *row : card.rows()) {
+            for (const TextLabel *label : row->findChildren<TextLabel *>()) {
+                if (!label->isVisibleTo(row) || label->text().isEmpty())
+                    continue;
+                const QRect box(label->mapTo(row, QPoint()), label->size());
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+                QVERIFY2(QRect(QPoint(), row->size()).contains(box), qPrintable(label->text()));
+            }
+            const auto at = [row](const QString &piece) {
+                const auto *label = row->findChild<TextLabel *>(piece);
+                return QRect(label->mapTo(row, QPoint()), label->size());
+            };
+            const QRect rival = at(u"moveName"_s).united(at(u"moveDetail"_s));
+            const QRect action = at(u"moveAction"_s);
+            QCOMPARE(action.top() < rival.bottom() && action.bottom() > rival.top(), beside);
+            QCOMPARE(action.top() > rival.bottom(), !beside);
+            QVERIFY(at(u"moveTerms"_s).left() > action.right());
+        }
+        // A pass shows the user's place after the searches: on their line while it fits there, else
+        // under them.
+        const QRect terms(card.rows().at(0)->findChild<TextLabel *>(u"moveTerms"_s)->mapTo(&card, QPoint()),
+                          card.rows().at(0)->findChild<TextLabel *>(u"moveTerms"_s)->size());
+        const auto *now = card.rows().at(0)->findChild<TextLabel *>(u"positionNow"_s);
+        const QRect place(now->mapTo(&card, QPoint()), now->size());
+        QVERIFY(place.right() < width);
+        QVERIFY(width > 500 ? place.left() > terms.right() && place.top() < terms.bottom() : place.top() > terms.bottom());
+    }
+
     // Two apps; the user filters to the first, picks "Within reach", types a prefix and keeps the focus
     // in it. A refresh with the same data makes and drops nothing; a changed one drops only the blocks
     // whose keys left, and the filter, the pick, the draft, its caret and the focus are as they were.

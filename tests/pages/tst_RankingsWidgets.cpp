@@ -6,6 +6,7 @@
 #include "pages/rankings/PivotTexts.h"
 #include "pages/rankings/RankPopovers.h"
 #include "pages/rankings/RankingsContent.h"
+#include "pages/rankings/RankingsHeader.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>
@@ -452,6 +453,92 @@ private slots:
             grid.setInput(daysOfRanks(61));
         QTRY_VERIFY(bar->maximum() > before);
         QCOMPARE(bar->value(), atLatest ? bar->maximum() : 37);
+    }
+
+    // The grid fills a wide card and only its days scroll; a card too narrow for the fixed columns
+    // beside a few days scrolls the whole grid sideways, its columns at their widths, and asks no more
+    // width of the page than it has.
+    void aNarrowGridScrollsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("wide") << 1000 << false;
+        QTest::newRow("just wide enough") << 0 << false;
+        QTest::newRow("narrow") << 380 << true;
+        QTest::newRow("narrower still") << 200 << true;
+    }
+
+    void aNarrowGridScrollsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        const PivotInput days = scoredRows();
+        RankingsContent::Input input;
+        input.data.dates = days.dates;
+        input.data.rows = days.rows;
+        RankingsContent content(input, {});
+        PivotGrid *grid = content.grid();
+        QVERIFY(grid);
+        if (width == 0)
+            width = grid->minimumSizeHint().width();
+        QVERIFY(content.minimumSizeHint().width() <= width);
+        content.resize(width, 400);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        auto *frame = content.findChild<QScrollArea *>(QStringLiteral("gridFrame"));
+        QVERIFY(frame);
+        QTRY_COMPARE(grid->width(), std::max(width, grid->minimumSizeHint().width()));
+        QScrollBar *bar = frame->horizontalScrollBar();
+        QCOMPARE(bar->maximum() > 0, whole);
+        // The frame shows the grid's full height, and its bar below the grid while it has one.
+        QTRY_COMPARE(frame->height(), grid->height() + (whole ? bar->sizeHint().height() : 0));
+        QCOMPARE(frame->geometry().right(), width - 1);
+        if (whole) {
+            bar->setValue(bar->maximum());
+            QCOMPARE(grid->mapTo(frame, QPoint(grid->width(), 0)).x(), frame->viewport()->width());
+        }
+    }
+
+    // The table's tools stand at the end of the modes' line while it has room for both, and go under
+    // the modes in a narrow card.
+    void headerToolsGoUnderTheModesWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("wide") << 900 << true;
+        QTest::newRow("narrow") << 170 << false;
+    }
+
+    void headerToolsGoUnderTheModesWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        RankingsHeader header(nullptr, {});
+        RankingsHeader::Input input;
+        RankingsData::Competitor rival;
+        rival.id = QStringLiteral("c1");
+        rival.name = QStringLiteral("Rival Journal");
+        input.competitors = { rival };
+        header.setInput(input);
+        QVERIFY(header.minimumSizeHint().width() <= width);
+        const int height = header.heightForWidth(width);
+        header.resize(width, height);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        const auto at = [&header](const QString &name) {
+            const auto *widget = header.findChild<QWidget *>(name);
+            return QRect(widget->mapTo(&header, QPoint()), widget->size());
+        };
+        const QRect modes = at(QStringLiteral("rankingsMode"));
+        const QRect picker = at(QStringLiteral("competitorPicker"));
+        QVERIFY(QRect(QPoint(), header.size()).contains(picker));
+        QCOMPARE(picker.top() > modes.bottom(), !beside);
+        if (beside) {
+            QVERIFY(picker.left() > modes.right());
+            QCOMPARE(picker.right(), width - 1);
+        } else {
+            QCOMPARE(picker.left(), 0);
+        }
     }
 
     // A failed row action's sentence takes two lines at the most, however long the service's message.

@@ -7,6 +7,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/ShowMoreButton.h"
 #include "design/TextLabel.h"
@@ -18,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora::opportunities {
 
 namespace {
@@ -26,6 +29,11 @@ TextLabel *moveText(const QString &text, qreal size, QFont::Weight weight, Dynam
 {
     return new TextLabel(text, uiFont(size, weight), colour, parent);
 }
+
+// The least the rival's name and detail keep beside what it did, and the place column with its gap.
+constexpr int kNameLeast = 80;
+constexpr int kWhoLeast = 46 + 10 + 18 + 10 + 22 + 10 + kNameLeast;
+constexpr int kPositionsWidth = 10 + 84;
 
 QWidget *moveFixed(QWidget *content, int width, QWidget *parent)
 {
@@ -51,20 +59,24 @@ RDCardHeader::Input movesHeader(const QList<AppMove> &moves)
 
 MoveRow::MoveRow(const Input &input, QWidget *parent)
     : QWidget(parent), m_input(input), m_line(new Hairline(this)), m_content(new QWidget(this)),
-      m_layout(bareRow(m_content, 10))
+      m_who(new QWidget(m_content)), m_layout(bareRow(m_who, 10))
 {
     setObjectName(QStringLiteral("moveRow"));
     auto *column = bareColumn(this, 0);
     column->addWidget(m_line);
     column->addWidget(m_content);
-    m_layout->setContentsMargins(0, 8, 0, 8);
+    // The rival beside what it did while both fit on the line; in a narrow window what it did goes
+    // under the rival, and its place before and after under that.
+    m_row = new LeadBlockLayout(10, kWhoLeast, m_content);
+    m_row->setLeadAtEnd(true);
+    m_row->setContentsMargins(0, 8, 0, 8);
 
     m_day = moveText(QString(), 11.5, QFont::Normal, RDColor::muted, nullptr);
-    m_layout->addWidget(moveFixed(m_day, 46, m_content));
-    m_rivalIcon = new AppStoreIcon(oppIconUrl(input.move.app.iconUrl), 22, m_content);
+    m_layout->addWidget(moveFixed(m_day, 46, m_who));
+    m_rivalIcon = new AppStoreIcon(oppIconUrl(input.move.app.iconUrl), 22, m_who);
     m_layout->addWidget(m_rivalIcon);
 
-    auto *who = new QWidget(m_content);
+    auto *who = new QWidget(m_who);
     auto *whoColumn = bareColumn(who, 1);
     m_name = moveText(QString(), 13, QFont::Medium, RDColor::ink, who);
     m_name->setObjectName(QStringLiteral("moveName"));
@@ -72,21 +84,31 @@ MoveRow::MoveRow(const Input &input, QWidget *parent)
     m_detail = moveText(QString(), 11.5, QFont::Normal, RDColor::secondary, who);
     m_detail->setObjectName(QStringLiteral("moveDetail"));
     whoColumn->addWidget(m_detail);
-    who->setMinimumWidth(80);
+    who->setMinimumWidth(kNameLeast);
     m_layout->addWidget(who, 1);
+    m_row->addWidget(m_who);
 
+    auto *what = new QWidget(m_content);
+    what->setObjectName(QStringLiteral("moveWhat"));
+    auto *whatLayout = new LeadBlockLayout(0, kPositionsWidth, what);
+    whatLayout->setContentsMargins(0, 0, 0, 0);
+    auto *did = new QWidget(what);
+    auto *didLayout = bareRow(did, 10);
     m_action = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
     m_action->setObjectName(QStringLiteral("moveAction"));
-    m_layout->addWidget(moveFixed(m_action, 130, m_content));
-
+    didLayout->addWidget(moveFixed(m_action, 130, did));
     m_terms = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
     m_terms->setObjectName(QStringLiteral("moveTerms"));
-    m_layout->addWidget(moveFixed(m_terms, 220, m_content));
+    didLayout->addWidget(moveFixed(m_terms, 220, did));
+    whatLayout->addWidget(did);
 
-    // Only a pass shows the user's place before and after; other moves keep the column's width.
-    auto *positions = new QWidget(m_content);
+    // Only a pass shows the user's place before and after; other moves keep the column's width. The
+    // column's gap is its own margin, so that under the searches an empty column takes no height.
+    auto *positions = new QWidget(what);
     positions->setObjectName(QStringLiteral("movePositions"));
+    positions->setMinimumWidth(kPositionsWidth);
     auto *place = bareRow(positions, 3);
+    place->setContentsMargins(10, 0, 0, 0);
     place->addStretch(1);
     m_before = moveText(QString(), 12, QFont::Medium, RDColor::secondary, positions);
     place->addWidget(m_before);
@@ -95,10 +117,21 @@ MoveRow::MoveRow(const Input &input, QWidget *parent)
     m_now = moveText(QString(), 12, QFont::Medium, RDColor::ink, positions);
     m_now->setObjectName(QStringLiteral("positionNow"));
     place->addWidget(m_now);
-    m_layout->addWidget(moveFixed(positions, 84, m_content));
+    whatLayout->addWidget(positions);
+    m_row->addWidget(what);
 
     showInput();
     showIcon();
+}
+
+int MoveRow::whoWidth() const
+{
+    return std::max(kWhoLeast, m_who->sizeHint().width());
+}
+
+void MoveRow::setWhoBesideFrom(int width)
+{
+    m_row->setBesideFrom(width);
 }
 
 void MoveRow::setInput(const Input &input)
@@ -158,7 +191,7 @@ void MoveRow::showIcon()
     }
     if (!m_input.app)
         return;
-    m_icon = new RowAppIcon(appIdentity(*m_input.app), 18, m_content);
+    m_icon = new RowAppIcon(appIdentity(*m_input.app), 18, m_who);
     m_layout->insertWidget(1, m_icon);
 }
 
@@ -218,6 +251,14 @@ void RivalMoves::showMoves()
         row->show();
     }
     m_rowList.reconcile(keys.list());
+    // The rows go one way at a width: all beside what the rivals did while every rival's name and
+    // detail fit there whole, else all stacked.
+    const QList<MoveRow *> rows = m_rowList.widgets();
+    int whoWidth = 0;
+    for (const MoveRow *row : rows)
+        whoWidth = std::max(whoWidth, row->whoWidth());
+    for (MoveRow *row : rows)
+        row->setWhoBesideFrom(whoWidth);
     m_footer->raise(); // read after the rows, however they were placed
     m_footerLine->setVisible(!shown.isEmpty());
     m_footer->setVisible(movesNeedToggle(m_input.moves, m_initial));

@@ -12,6 +12,7 @@ class QHBoxLayout;
 
 namespace velmora {
 class AppStoreIcon;
+class LeadBlockLayout;
 class RDCardHeader;
 class RowAppIcon;
 class ShowMoreButton;
@@ -21,7 +22,7 @@ class TextLabel;
 namespace velmora::opportunities {
 
 // One rival move: day, icons, the rival with a detail line, what it did, on which searches, and for a
-// pass the user's place before and after. Dimmed unless the service marks it important. Every row but
+// pass the user's place before and after; what it did goes under the rival when the row is narrow. Dimmed unless the service marks it important. Every row but
 // the first draws the divider above it. Made once for its move's key and fed in place.
 class MoveRow final : public QWidget
 {
@@ -41,6 +42,10 @@ public:
     // An equal input does nothing.
     void setInput(const Input &input);
     const RivalMove &move() const { return m_input.move; }
+    // The width the day, the icons and the rival's name and detail take whole, and the width from
+    // which they stand beside what the rival did (below it, that goes under them).
+    int whoWidth() const;
+    void setWhoBesideFrom(int width);
 
 private:
     void showInput();
@@ -49,7 +54,9 @@ private:
     Input m_input;
     QWidget *m_line;
     QWidget *m_content; // dimmed, without the divider
+    QWidget *m_who; // the day, the icons, the rival's name and detail
     QHBoxLayout *m_layout;
+    LeadBlockLayout *m_row;
     TextLabel *m_day;
     RowAppIcon *m_icon = nullptr;
     AppStoreIcon *m_rivalIcon;

@@ -133,11 +133,11 @@ void PivotGrid::bringIntoView(const QString &key)
         return;
     if (target->in == m_days)
         m_scroll->ensureVisible(target->rect.center().x(), target->rect.center().y(), target->rect.width() / 2 + 1, 0);
+    // Every area around the grid follows: the page, and in a narrow window the frame it scrolls in.
     for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
-        if (auto *page = qobject_cast<QScrollArea *>(above); page && page->widget() && page->widget()->isAncestorOf(this)) {
-            const QRect rect = m_targets->hostRect(*target).translated(mapTo(page->widget(), QPoint()));
-            page->ensureVisible(rect.center().x(), rect.center().y(), 0, rect.height() / 2 + 1);
-            break;
+        if (auto *area = qobject_cast<QScrollArea *>(above); area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QRect rect = m_targets->hostRect(*target).translated(mapTo(area->widget(), QPoint()));
+            area->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 1, rect.height() / 2 + 1);
         }
     }
 }

@@ -9,8 +9,11 @@
 #include "design/WidgetColours.h"
 #include "pages/shared/SmallViews.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace velmora::rankings {
 
@@ -94,6 +97,63 @@ QString unrankedToggleTitle(bool showing, qsizetype count)
 }
 
 const QString kGridKey = QStringLiteral("grid");
+
+// The grid in a window too narrow for its fixed columns beside a few days: the whole grid scrolls
+// sideways, its fixed columns at their widths, and the page keeps to its viewport. Wide enough, the
+// grid fills the width and only its days scroll.
+class GridFrame final : public QScrollArea
+{
+public:
+    GridFrame(PivotGrid *grid, QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("gridFrame"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        viewport()->setAutoFillBackground(false);
+        setWidgetResizable(true);
+        setWidget(grid);
+        grid->installEventFilter(this);
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &GridFrame::fitHeight);
+        fitHeight();
+    }
+
+    PivotGrid *grid() const { return static_cast<PivotGrid *>(widget()); }
+
+    QSize sizeHint() const override { return QSize(grid()->sizeHint().width(), height()); }
+    QSize minimumSizeHint() const override { return QSize(kLeast, height()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            fitHeight();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kLeast = 120;
+
+    // As high as the grid at its width, and its scroll bar while the grid is wider than the frame.
+    void fitHeight()
+    {
+        const int bar = grid()->minimumSizeHint().width() > width() ? horizontalScrollBar()->sizeHint().height() : 0;
+        const int height = grid()->height() + bar;
+        if (height != this->height()) {
+            setFixedHeight(height);
+            updateGeometry();
+        }
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fitHeight();
+    }
+};
 const QString kEmptyKey = QStringLiteral("empty");
 const QString kToggleKey = QStringLiteral("unranked");
 const QString kErrorKey = QStringLiteral("error");
@@ -114,7 +174,8 @@ RankingsContent::RankingsContent(Input input, Hooks hooks, QWidget *parent) : Ra
 
 PivotGrid *RankingsContent::grid() const
 {
-    return static_cast<PivotGrid *>(m_blocks.find(kGridKey));
+    const auto *frame = static_cast<GridFrame *>(m_blocks.find(kGridKey));
+    return frame ? frame->grid() : nullptr;
 }
 
 PivotInput RankingsContent::gridInput(const Input &input, const std::optional<RankingsData::Competitor> &rival) const
@@ -169,7 +230,7 @@ void RankingsContent::setInput(const Input &input)
             actions.star = nullptr;
             actions.remove = nullptr;
         }
-        auto *grid = static_cast<PivotGrid *>(m_blocks.find(kGridKey));
+        auto *grid = this->grid();
         if (grid) {
             if (competitorChanged)
                 grid->setActions(actions);
@@ -180,7 +241,7 @@ void RankingsContent::setInput(const Input &input)
                 if (m_hooks.sort)
                     m_hooks.sort(key);
             });
-            m_blocks.ensure(kGridKey, [grid] { return grid; });
+            m_blocks.ensure(kGridKey, [this, grid] { return new GridFrame(grid, this); });
         }
         keys.append(kGridKey);
         const qsizetype unranked = unrankedCount(data, rival.has_value());

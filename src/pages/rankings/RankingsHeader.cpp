@@ -3,6 +3,7 @@
 #include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/MenuPicker.h"
 #include "design/PlainText.h"
 #include "design/SegmentedControl.h"
@@ -19,8 +20,14 @@ RankingsHeader::RankingsHeader(MainStore *store, Hooks hooks, QWidget *parent)
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("rankingsHeader"));
-    QHBoxLayout *row = bareRow(this, 10);
-    m_modes = new SegmentedControl({ QStringLiteral("Table"), QStringLiteral("Chart") }, this);
+    // The tools stand at the end of the modes' line while the line has room for both; in a narrow
+    // window they go under the modes.
+    m_row = new LeadBlockLayout(10, 0, this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setLeadAtEnd(true);
+    m_start = new QWidget(this);
+    QHBoxLayout *row = bareRow(m_start, 10);
+    m_modes = new SegmentedControl({ QStringLiteral("Table"), QStringLiteral("Chart") }, m_start);
     m_modes->setObjectName(QStringLiteral("rankingsMode"));
     m_modes->setAccessibleName(QStringLiteral("Show rankings as"));
     connect(m_modes, &SegmentedControl::activated, this, [this](int index) {
@@ -28,30 +35,35 @@ RankingsHeader::RankingsHeader(MainStore *store, Hooks hooks, QWidget *parent)
             m_hooks.setMode(index == 1 ? RankingsMode::chart : RankingsMode::table);
     });
     row->addWidget(m_modes);
-    auto *chipsBox = new QWidget(this);
+    auto *chipsBox = new QWidget(m_start);
     m_chipsRow = bareRow(chipsBox, 0);
     row->addWidget(chipsBox);
-    m_title = new TextLabel(QString(), uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    m_title = new TextLabel(QString(), uiFont(14, QFont::DemiBold), RDColor::ink, m_start);
     m_title->setObjectName(QStringLiteral("compareTitle"));
     m_title->hide();
     row->addWidget(m_title);
-    m_span = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+    m_span = new TextLabel(QString(), uiFont(12), RDColor::muted, m_start);
     m_span->setObjectName(QStringLiteral("compareSpan"));
     m_span->setContentsMargins(4, 0, 0, 0);
     m_span->hide();
     row->addWidget(m_span);
     row->addStretch(1);
-    m_tools = new QWidget(this);
+    m_row->addWidget(m_start);
+
+    auto *end = new QWidget(this);
+    QHBoxLayout *endRow = bareRow(end, 10);
+    m_tools = new QWidget(end);
     m_tools->setObjectName(QStringLiteral("rankingsTools"));
     QHBoxLayout *tools = bareRow(m_tools, 8);
     m_fields.setPlacer(boxPlacer(tools, 0));
     auto *pickerBox = new QWidget(m_tools);
     m_pickerRow = bareRow(pickerBox, 0);
     tools->addWidget(pickerBox);
-    row->addWidget(m_tools);
-    m_legend = new CompareLegend(this);
+    endRow->addWidget(m_tools);
+    m_legend = new CompareLegend(end);
     m_legend->hide();
-    row->addWidget(m_legend);
+    endRow->addWidget(m_legend);
+    m_row->addWidget(end);
 }
 
 void RankingsHeader::setInput(const Input &input)
@@ -75,6 +87,7 @@ void RankingsHeader::setInput(const Input &input)
 
     m_legend->setBest(meta.best);
     m_legend->setVisible(chart && meta.moved);
+    m_row->setBesideFrom(m_start->sizeHint().width());
 }
 
 void RankingsHeader::showChips(const Input &input)

@@ -16,6 +16,7 @@ class QHBoxLayout;
 
 namespace velmora {
 class AppFilterChips;
+class LeadBlockLayout;
 class MenuPicker;
 class MainStore;
 class SegmentedControl;
@@ -66,6 +67,8 @@ private:
 
     MainStore *m_store;
     Hooks m_hooks;
+    LeadBlockLayout *m_row = nullptr;
+    QWidget *m_start = nullptr; // the modes, the app chips and the chart's title
     SegmentedControl *m_modes = nullptr;
     QHBoxLayout *m_chipsRow = nullptr;
     AppFilterChips *m_chips = nullptr;
