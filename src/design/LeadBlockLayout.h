@@ -19,6 +19,9 @@ public:
 
     void setBesideFrom(int besideFrom);
     void setLeadAtEnd(bool atEnd);
+    // Beside each other, the shorter block is centred on the taller one's height (by default only a lead
+    // at the end is, on the rest's).
+    void setCentred(bool centred);
     // Whether the rest sits beside the lead at that width (margins included).
     bool besideAt(int width) const;
 
@@ -37,6 +40,7 @@ private:
     int m_spacing;
     int m_besideFrom;
     bool m_leadAtEnd = false;
+    bool m_centred = false;
 };
 
 } // namespace velmora

@@ -208,6 +208,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::abTests, false },
     { AppSection::top10, true },
     { AppSection::top10, false },
+    { AppSection::countries, true },
+    { AppSection::countries, false },
     { AppSection::metadata, true },
     { AppSection::metadata, false },
     { AppSection::wording, true },

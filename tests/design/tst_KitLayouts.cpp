@@ -1,4 +1,5 @@
 #include "design/AdaptiveGridLayout.h"
+#include "design/AppViews.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
 #include "design/FlowLayout.h"
@@ -7,8 +8,10 @@
 #include "design/TextLabel.h"
 #include "design/TrailingScroll.h"
 #include "support/TestMain.h"
+#include "support/WidthHost.h"
 
 #include <QScrollArea>
+#include <QSet>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
@@ -18,6 +21,7 @@
 #include <optional>
 
 using namespace velmora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -347,26 +351,33 @@ private Q_SLOTS:
     void leadBlockGoesAboveWhereTheRestHasNoRoom_data()
     {
         QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<bool>("centred");
         QTest::addColumn<int>("width");
         QTest::addColumn<QRect>("lead");
         QTest::addColumn<QRect>("rest");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("leadAtTop");
         // A lead of 170 by 60, 16 apart from a rest of 38,000 square points that needs 300 beside it.
-        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122 << false;
-        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127 << false;
-        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79 << false;
+        QTest::newRow("room beside") << false << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122 << false;
+        QTest::newRow("exactly the room") << false << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127 << false;
+        QTest::newRow("one short: above") << false << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79 << false;
         // At the end the lead follows the rest, centred on its height, and goes below it.
-        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122 << false;
-        QTest::newRow("at the end, beside, at the top") << true << 500 << QRect(330, 0, 170, 60) << QRect(0, 0, 314, 122) << 122 << true;
-        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60 << false;
+        QTest::newRow("at the end, beside") << true << false << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122 << false;
+        QTest::newRow("at the end, beside, at the top") << true << false << 500 << QRect(330, 0, 170, 60) << QRect(0, 0, 314, 122) << 122 << true;
+        QTest::newRow("at the end, below") << true << false << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60 << false;
+        // Centred, the shorter block of the two sits in the middle of the taller one's height.
+        QTest::newRow("centred, the rest taller") << false << true << 500 << QRect(0, 31, 170, 60) << QRect(186, 0, 314, 122) << 122 << false;
+        QTest::newRow("centred, the lead taller") << false << true << 1000 << QRect(0, 0, 170, 60) << QRect(186, 6, 814, 47) << 60 << false;
+        QTest::newRow("centred, at the end") << true << true << 1000 << QRect(830, 0, 170, 60) << QRect(0, 6, 814, 47) << 60 << false;
+        QTest::newRow("centred, one short: above") << false << true << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79 << false;
         // Above the rest, a lead that can narrow is given no more than the row, never less than its minimum.
-        QTest::newRow("row narrower than the lead") << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254 << false;
-        QTest::newRow("row narrower than the lead's minimum") << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423 << false;
+        QTest::newRow("row narrower than the lead") << false << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254 << false;
+        QTest::newRow("row narrower than the lead's minimum") << false << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423 << false;
     }
     void leadBlockGoesAboveWhereTheRestHasNoRoom()
     {
         QFETCH(bool, atEnd);
+        QFETCH(bool, centred);
         QFETCH(int, width);
         QFETCH(QRect, lead);
         QFETCH(QRect, rest);
@@ -382,6 +393,7 @@ private Q_SLOTS:
             leadBlock->setMinimumWidth(120);
         auto *restBlock = new Block(QSize(300, 100), 38000);
         layout->setLeadAtEnd(atEnd);
+        layout->setCentred(centred);
         layout->addWidget(atEnd ? restBlock : leadBlock);
         layout->addWidget(atEnd ? leadBlock : restBlock);
         if (leadAtTop)
@@ -390,6 +402,42 @@ private Q_SLOTS:
         layout->setGeometry(QRect(0, 0, width, height));
         QCOMPARE(leadBlock->geometry(), lead);
         QCOMPARE(restBlock->geometry(), rest);
+    }
+
+    // Chips set to wrap stay on one line while it holds them and go onto more lines, as high as those
+    // lines, where it does not; a picked app stays picked across the change.
+    void appChipsWrapOntoLines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("room for all") << 600 << 1;
+        QTest::newRow("two chips a line") << 200 << 2;
+        QTest::newRow("one chip a line") << 120 << 3;
+    }
+    void appChipsWrapOntoLines()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        QWidget host;
+        auto *chips = new AppFilterChips({ { u"1"_s, u"Fieldnotes"_s, std::nullopt }, { u"2"_s, u"Crumbs"_s, std::nullopt } }, u"2"_s);
+        chips->wrapOntoLines();
+        QVERIFY(chips->hasHeightForWidth());
+        const int height = chips->heightForWidth(width);
+        QVERIFY(test::showAtWidth(host, chips, width));
+        QCOMPARE(chips->geometry(), QRect(0, 0, width, height));
+        const QList<RDFilterChip *> buttons = chips->findChildren<RDFilterChip *>();
+        QCOMPARE(buttons.size(), 3);
+        QSet<int> tops;
+        for (const RDFilterChip *chip : buttons) {
+            QVERIFY(chips->rect().contains(chip->geometry()));
+            QVERIFY(chip->geometry().bottom() < height);
+            tops.insert(chip->y());
+            for (const RDFilterChip *other : buttons)
+                QVERIFY(chip == other || !chip->geometry().intersects(other->geometry()));
+        }
+        QCOMPARE(tops.size(), lines);
+        QCOMPARE(chips->picked(), std::optional<QString>(u"2"_s));
+        QVERIFY(buttons.at(2)->isOn());
     }
 
     void wrappingTextGetsEveryLineInBoxLayouts()

@@ -15,6 +15,8 @@
 #include "support/PaintedGridChecks.h"
 #include "support/TestMain.h"
 #include "support/TestStore.h"
+#include "support/WidgetCensus.h"
+#include "support/WidgetSettle.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -198,6 +200,74 @@ private slots:
         // The grid card is kept for the way back to all apps, out of sight.
         QVERIFY(!f.page->findChild<CountryGridCard *>()->isVisibleTo(f.page.get()));
         QCOMPARE(f.button(u"scanButton"_s)->text(), QStringLiteral("Scan countries"));
+    }
+
+    // From a wide window down to the narrowest a small, scaled screen leaves, the tables, the app chips and
+    // the scan's header fit the page: a table's counts and best searches go below the country, the chips
+    // wrap, the scan's button goes below its date, and no two texts of a line cover each other.
+    void theTablesFitEveryWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rowsOnOneLine");
+        QTest::newRow("a wide window") << 1200 << true;
+        QTest::newRow("a 1440 screen at twice the scale") << 463 << false;
+    }
+    void theTablesFitEveryWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rowsOnOneLine);
+        CountriesFixture f;
+        f.make({ countriesApp(u"a"_s), countriesApp(u"b"_s) });
+        QTRY_VERIFY(f.loaded());
+        QVERIFY(f.page->minimumSizeHint().width() <= width);
+        // Tall enough for every card at its height for the width, as the page's scroll area lets them be.
+        f.page->resize(width, 4000);
+        QVERIFY(test::settleWidgets(f.page.get()));
+
+        auto placed = [](const QWidget *widget, const QWidget *in) { return QRect(widget->mapTo(in, QPoint(0, 0)), widget->size()); };
+        // Every shown text of `line` whole, inside it and clear of the others.
+        auto checkLine = [&](const QWidget *line) {
+            QList<QRect> seen;
+            for (const TextLabel *label : line->findChildren<TextLabel *>()) {
+                if (!label->isVisibleTo(line))
+                    continue;
+                const QString where = test::widgetPath(f.page.get(), label) + u" \""_s + label->text() + u'"';
+                const QRect at = placed(label, line);
+                QVERIFY2(line->rect().contains(at), qPrintable(where));
+                if (!label->hasHeightForWidth())
+                    QVERIFY2(label->shownText(label->width()) == label->text(), qPrintable(where));
+                for (const QRect &other : seen)
+                    QVERIFY2(!at.intersects(other), qPrintable(where));
+                seen.append(at);
+            }
+        };
+        const QList<StatTable *> tables = f.page->findChildren<StatTable *>();
+        QCOMPARE(tables.size(), 2);
+        for (const StatTable *table : tables) {
+            for (const QWidget *row : table->findChildren<QWidget *>()) {
+                if (!row->objectName().contains(u'|') || row->objectName().startsWith(u"remove:"_s) || !row->isVisibleTo(table))
+                    continue;
+                checkLine(row);
+                const auto *top3 = row->findChildren<TextLabel *>().constFirst();
+                QCOMPARE(placed(top3, row).bottom() >= placed(row->findChild<BestList *>(), row).top(), rowsOnOneLine);
+            }
+        }
+        // Beside each other, a control and a text of one header line never cover each other either.
+        auto clearOfTexts = [&](const QWidget *control, const QWidget *line) {
+            QVERIFY(placed(control, f.page.get()).right() < width);
+            for (const TextLabel *label : line->findChildren<TextLabel *>()) {
+                if (label->isVisibleTo(line))
+                    QVERIFY2(!placed(control, line).intersects(placed(label, line)), qPrintable(label->text()));
+            }
+        };
+        auto *chips = f.page->findChild<AppFilterChips *>();
+        QVERIFY(chips);
+        checkLine(chips->parentWidget());
+        clearOfTexts(chips, chips->parentWidget());
+        const QPushButton *scan = f.button(u"scanButton"_s);
+        QVERIFY(scan);
+        checkLine(scan->parentWidget()->parentWidget());
+        clearOfTexts(scan, scan->parentWidget()->parentWidget());
     }
 
     void competitorCannotAddOrScan()

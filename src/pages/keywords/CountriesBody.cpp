@@ -136,7 +136,8 @@ void CountriesBody::makeDetails()
     m_trackedHeader = new QHBoxLayout;
     m_trackedHeader->setSpacing(10);
     m_trackedHeader->addWidget(new TextLabel(QStringLiteral("Countries"), uiFont(14, QFont::DemiBold), RDColor::ink, card));
-    m_trackedHeader->addStretch(1);
+    m_trackedGap = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_trackedHeader->addItem(m_trackedGap);
     m_spinner = new ProgressSpinner(card);
     m_trackedHeader->addWidget(m_spinner);
     m_checksRunning = new TextLabel(QString(), uiFont(11.5), RDColor::muted, card);
@@ -144,8 +145,13 @@ void CountriesBody::makeDetails()
     m_checksRunning->setKeepsIdealWidth(true);
     m_trackedHeader->addWidget(m_checksRunning);
     cardColumn->addLayout(m_trackedHeader);
-    m_chips = std::make_unique<AppChipsSlot>([this](AppFilterChips *chips) { m_trackedHeader->insertWidget(1, chips); },
-                                             [this](const std::optional<QString> &picked) { setFilter(picked); });
+    // The chips take the room right of the title and wrap onto lines where a narrow card leaves too little.
+    m_chips = std::make_unique<AppChipsSlot>(
+        [this](AppFilterChips *chips) {
+            chips->wrapOntoLines();
+            m_trackedHeader->insertWidget(1, chips, 1);
+        },
+        [this](const std::optional<QString> &picked) { setFilter(picked); });
 
     m_errorLabel = new TextLabel(QString(), uiFont(12), RDColor::bad, card);
     m_errorLabel->setObjectName(QStringLiteral("actionError"));
@@ -230,6 +236,8 @@ void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<
             identities.push_back(appIdentity(app));
     }
     m_chips->setInput(identities, m_filter, m_details);
+    m_trackedGap->changeSize(0, 0, m_chips->chips() ? QSizePolicy::Minimum : QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_trackedHeader->invalidate();
     m_spinner->setVisible(busy());
     const std::int64_t pending = pendingChecksSum(shown, m_all);
     m_checksRunning->setText(pending >= 1 ? plainIntegerText(pending) + QStringLiteral(" checks running") : QString());

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QSpacerItem;
 class QPushButton;
 class QVBoxLayout;
 
@@ -93,6 +94,8 @@ private:
     // The tracked countries card, the insights and the scan panel, made once and fed in place.
     QWidget *m_details = nullptr;
     QHBoxLayout *m_trackedHeader = nullptr;
+    // The room between the title and the controls on the right, which the chips take while they show.
+    QSpacerItem *m_trackedGap = nullptr;
     std::unique_ptr<AppChipsSlot> m_chips;
     ProgressSpinner *m_spinner = nullptr;
     TextLabel *m_checksRunning = nullptr;

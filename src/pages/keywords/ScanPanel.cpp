@@ -7,6 +7,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
 #include "design/WidgetColours.h"
@@ -62,23 +63,37 @@ public:
     {
         setObjectName(app.id);
         m_column->setSpacing(12);
-        auto *headerRow = new QHBoxLayout;
-        headerRow->setSpacing(10);
-        m_tag = new AppNameTag(appIdentity(app), 18, this);
-        headerRow->addWidget(m_tag);
-        m_scanned = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+        // The app and its last scan on the left, the next scan and the button on the right; in a narrow
+        // card the right-hand pair goes on a line of its own below.
+        auto *header = new QWidget(this);
+        m_header = new LeadBlockLayout(10, 0, header);
+        m_header->setContentsMargins(0, 0, 0, 0);
+        m_header->setCentred(true);
+        auto *about = new QWidget(header);
+        m_about = new QHBoxLayout(about);
+        m_about->setContentsMargins(0, 0, 0, 0);
+        m_about->setSpacing(10);
+        m_tag = new AppNameTag(appIdentity(app), 18, about);
+        m_about->addWidget(m_tag);
+        m_scanned = new TextLabel(QString(), uiFont(12), RDColor::muted, about);
         m_scanned->setKeepsIdealWidth(true);
-        headerRow->addWidget(m_scanned);
-        headerRow->addStretch(1);
-        m_next = new TextLabel(QString(), uiFont(12), RDColor::muted, this);
+        m_about->addWidget(m_scanned);
+        m_header->addWidget(about);
+        auto *actions = new QWidget(header);
+        auto *actionsRow = new QHBoxLayout(actions);
+        actionsRow->setContentsMargins(0, 0, 0, 0);
+        actionsRow->setSpacing(10);
+        actionsRow->addStretch(1);
+        m_next = new TextLabel(QString(), uiFont(12), RDColor::muted, actions);
         m_next->setKeepsIdealWidth(true);
-        headerRow->addWidget(m_next);
-        m_button = new QPushButton(this);
+        actionsRow->addWidget(m_next);
+        m_button = new QPushButton(actions);
         m_button->setObjectName(QStringLiteral("scanButton"));
         setSymbolIcon(m_button, QStringLiteral("globe"), 12, RDColor::ink);
         connect(m_button, &QPushButton::clicked, panel, [panel, this] { emit panel->scanClicked(m_app); });
-        headerRow->addWidget(m_button);
-        m_column->addLayout(headerRow);
+        actionsRow->addWidget(m_button);
+        m_header->addWidget(actions);
+        m_column->addWidget(header);
     }
 
     void setInput(const ScanPanel::App &input, bool severalApps, bool busy, bool first)
@@ -88,7 +103,7 @@ public:
         if (input.app != m_app) {
             m_app = input.app;
             retireWidget(std::exchange(m_tag, new AppNameTag(appIdentity(m_app), 18, this)));
-            static_cast<QHBoxLayout *>(m_column->itemAt(0)->layout())->insertWidget(0, m_tag);
+            m_about->insertWidget(0, m_tag);
         }
         m_tag->setVisible(severalApps);
         m_scanned->setText(input.scan ? scanHeaderText(*input.scan) : QString());
@@ -98,6 +113,7 @@ public:
         m_button->setText(scanTitle(input.scan.has_value()));
         m_button->setToolTip(scanToolTip(input.nextScanAt));
         m_button->setEnabled(!busy && !m_app.isCompetitor);
+        m_header->setBesideFrom(m_header->itemAt(1)->widget()->sizeHint().width());
 
         if (input.scan) {
             if (!m_table) {
@@ -133,6 +149,8 @@ private:
 
     TrackedApp m_app;
     QVBoxLayout *m_column;
+    LeadBlockLayout *m_header;
+    QHBoxLayout *m_about;
     AppNameTag *m_tag;
     TextLabel *m_scanned;
     TextLabel *m_next;
@@ -162,7 +180,9 @@ NoScanPlaceholder::NoScanPlaceholder(QWidget *parent) : QWidget(parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(symbolIcon(QStringLiteral("globe"), 20, RDColor::muted.color()).pixmap(20, 20));
     row->addWidget(icon);
-    row->addWidget(new TextLabel(QStringLiteral("No scan yet. About 120 App Store searches, a few minutes."), uiFont(13), RDColor::secondary, this), 1);
+    auto *sentence = new TextLabel(QStringLiteral("No scan yet. About 120 App Store searches, a few minutes."), uiFont(13), RDColor::secondary, this);
+    sentence->setLines(TextLabel::Lines::wrap);
+    row->addWidget(sentence, 1);
 }
 
 void NoScanPlaceholder::paintEvent(QPaintEvent *)

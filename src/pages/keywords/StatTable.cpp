@@ -9,6 +9,7 @@
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/PointToolTip.h"
@@ -72,6 +73,58 @@ QWidget *statHeaderCell(const QString &text, int width, Qt::Alignment alignment,
     label->setFixedWidth(width);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
+}
+
+constexpr int kStatSpacing = 8;
+// The counts' cells, Top 3 to Ahead with the top-10 bar, side by side.
+constexpr int kStatCountsWidth = 52 + 52 + 54 + 62 + 60 + 52 + 5 * kStatSpacing;
+constexpr int kStatTrailingWidth = 64;
+// The best searches get about ten characters beside the counts before they go below them.
+constexpr int kStatBestBesideFrom = 80;
+constexpr int kStatEndWidth = kStatSpacing + kStatBestBesideFrom + kStatSpacing + kStatTrailingWidth;
+
+// The blocks of a line of the table, the header's or a row's: the country (with the app's icon), the
+// counts, then the best searches and the trailing cell. Side by side where the width allows; in a narrow
+// card the counts go below the country, then the best searches below the counts. Every line of one table
+// has its width, so the header and the rows agree. Beside each other the blocks are centred on the line.
+struct StatLine
+{
+    QHBoxLayout *country;
+    QHBoxLayout *counts;
+    QHBoxLayout *end;
+};
+
+QHBoxLayout *statBlock(LeadBlockLayout *into, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    auto *row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kStatSpacing);
+    into->addWidget(block);
+    return row;
+}
+
+LeadBlockLayout *statLeadLayout(int besideFrom, QWidget *owner)
+{
+    auto *layout = new LeadBlockLayout(kStatSpacing, besideFrom, owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setCentred(true);
+    return layout;
+}
+
+StatLine statLine(QWidget *line, const QMargins &margins)
+{
+    LeadBlockLayout *outer = statLeadLayout(kStatCountsWidth + kStatSpacing + kStatEndWidth, line);
+    outer->setContentsMargins(margins);
+    QHBoxLayout *country = statBlock(outer, line);
+    auto *rest = new QWidget(line);
+    outer->addWidget(rest);
+    LeadBlockLayout *inner = statLeadLayout(kStatEndWidth, rest);
+    QHBoxLayout *counts = statBlock(inner, rest);
+    QHBoxLayout *end = statBlock(inner, rest);
+    // The best searches are set 8 in from their column's leading edge.
+    end->addSpacing(kStatSpacing);
+    return { country, counts, end };
 }
 
 // A one-line text of a painted cell, drawn as a one-line label of its font and colour would draw it:
@@ -243,37 +296,35 @@ public:
         : QWidget(parent)
         , m_row(row)
         , m_remove(std::move(remove))
-        , m_layout(new QHBoxLayout(this))
     {
         setObjectName(row.row.id());
-        m_layout->setContentsMargins(0, 7, 0, 7);
-        m_layout->setSpacing(8);
+        const StatLine line = statLine(this, QMargins(0, 7, 0, 7));
+        m_countryBlock = line.country;
         const CountryStat &stat = row.row.stat;
         const QFont digits = uiFont(13, QFont::Normal, 0.0, true);
         m_country = new StatCountryCell(stat, this);
-        m_layout->addWidget(m_country);
+        line.country->addWidget(m_country);
         m_top3 = statCell(plainIntegerText(stat.top3), 52, digits, RDColor::ink, this);
-        m_layout->addWidget(m_top3);
+        line.counts->addWidget(m_top3);
         m_top10 = statCell(plainIntegerText(stat.top10), 52, uiFont(13, QFont::DemiBold, 0.0, true), RDColor::ink, this);
-        m_layout->addWidget(m_top10);
+        line.counts->addWidget(m_top10);
         m_bar = new Top10Bar(stat.top10, stat.checked, this);
-        m_layout->addWidget(m_bar);
+        line.counts->addWidget(m_bar);
         m_ranked = new StatRankedCell(stat.ranked, stat.checked, digits, this);
-        m_layout->addWidget(m_ranked);
+        line.counts->addWidget(m_ranked);
         m_median = new RankText(stat.medianRank, true, text::dash, 13, this);
         m_median->setFixedWidth(60);
-        m_layout->addWidget(m_median);
+        line.counts->addWidget(m_median);
         m_ahead = statCell(aheadText(stat), 52, digits, RDColor::ink, this);
-        m_layout->addWidget(m_ahead);
-        m_layout->addSpacing(8);
+        line.counts->addWidget(m_ahead);
         m_best = new BestList(stat.best, this);
-        m_layout->addWidget(m_best, 1);
+        line.end->addWidget(m_best, 1);
         m_tail = new QWidget(this);
-        m_tail->setFixedWidth(64);
+        m_tail->setFixedWidth(kStatTrailingWidth);
         auto *tailRow = new QHBoxLayout(m_tail);
         tailRow->setContentsMargins(0, 0, 0, 0);
         tailRow->addStretch(1);
-        m_layout->addWidget(m_tail);
+        line.end->addWidget(m_tail);
         showIcon(showIcons);
         showTrailing();
     }
@@ -309,7 +360,7 @@ private:
     {
         if (shown && !m_icon) {
             m_icon = new RowAppIcon(appIdentity(m_row.row.app), 18, this);
-            m_layout->insertWidget(0, m_icon);
+            m_countryBlock->insertWidget(0, m_icon);
             m_icon->show();
         } else if (!shown && m_icon) {
             retireWidget(std::exchange(m_icon, nullptr));
@@ -342,7 +393,7 @@ private:
 
     StatTable::Row m_row;
     Remove m_remove;
-    QHBoxLayout *m_layout;
+    QHBoxLayout *m_countryBlock;
     QPointer<QWidget> m_icon;
     StatCountryCell *m_country;
     TextLabel *m_top3;
@@ -521,25 +572,22 @@ StatTable::StatTable(const QString &firstHeader, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(0, 6, 0, 6);
-    header->setSpacing(8);
-    header->addWidget(m_iconHeader);
+    auto *header = new QWidget(this);
+    const StatLine line = statLine(header, QMargins(0, 6, 0, 6));
+    line.country->addWidget(m_iconHeader);
     m_iconHeader->hide();
-    header->addWidget(statHeaderCell(firstHeader, kStatCountryWidth, Qt::AlignLeft, this));
-    header->addWidget(statHeaderCell(QStringLiteral("Top 3"), 52, Qt::AlignRight, this));
-    header->addWidget(statHeaderCell(QStringLiteral("Top 10"), 52, Qt::AlignRight, this));
-    header->addWidget(statFixedBox(54, this));
-    header->addWidget(statHeaderCell(QStringLiteral("Ranked"), 62, Qt::AlignRight, this));
-    header->addWidget(statHeaderCell(QStringLiteral("Median"), 60, Qt::AlignRight, this));
-    QWidget *ahead = statHeaderCell(QStringLiteral("Ahead"), 52, Qt::AlignRight, this);
+    line.country->addWidget(statHeaderCell(firstHeader, kStatCountryWidth, Qt::AlignLeft, header));
+    line.counts->addWidget(statHeaderCell(QStringLiteral("Top 3"), 52, Qt::AlignRight, header));
+    line.counts->addWidget(statHeaderCell(QStringLiteral("Top 10"), 52, Qt::AlignRight, header));
+    line.counts->addWidget(statFixedBox(54, header));
+    line.counts->addWidget(statHeaderCell(QStringLiteral("Ranked"), 62, Qt::AlignRight, header));
+    line.counts->addWidget(statHeaderCell(QStringLiteral("Median"), 60, Qt::AlignRight, header));
+    QWidget *ahead = statHeaderCell(QStringLiteral("Ahead"), 52, Qt::AlignRight, header);
     ahead->setToolTip(QStringLiteral("Searches ranked better than at home, or ranked here only"));
-    header->addWidget(ahead);
-    header->addSpacing(8);
-    TextLabel *best = makeColumnLabel(QStringLiteral("Best"), this);
-    header->addWidget(best, 1);
-    header->addWidget(statFixedBox(64, this));
-    column->addLayout(header);
+    line.counts->addWidget(ahead);
+    line.end->addWidget(makeColumnLabel(QStringLiteral("Best"), header), 1);
+    line.end->addWidget(statFixedBox(kStatTrailingWidth, header));
+    column->addWidget(header);
     column->addWidget(new StatDivider(this));
     column->addWidget(m_rows);
 }

@@ -104,7 +104,7 @@ public:
         m_pill = new CapsuleLabel(QString(), pillLook(), spelling);
         m_pill->setObjectName(QStringLiteral("bestPill"));
         m_spelling->addWidget(m_pill);
-        row->addWidget(spelling, 1);
+        row->addWidget(spelling, 1, Qt::AlignVCenter);
 
         m_rank = new RankChip(std::nullopt, 36);
         row->addWidget(familyCell(m_rank, youColumnWidth, Qt::AlignHCenter, line));
