@@ -257,6 +257,8 @@ const QStringList kStillShortening {
     QStringLiteral("AllAppsRowButton#furtherAction/"),
     // A post's title chip is capped at 170 px on one line; its tooltip holds the whole title.
     QStringLiteral("velmora::usage::EffectWhen/"),
+    // A wording family's spelling keeps to one line beside the card's fixed columns.
+    QStringLiteral("QWidget#spellingRow/QWidget/velmora::TextLabel"),
 };
 
 bool stillShortening(const QString &fault)

@@ -392,12 +392,17 @@ private slots:
         QVERIFY(card->minimumSizeHint().width() <= width);
         QVERIFY(test::showAtWidth(host, card, width));
 
+        const auto *pill = card->findChild<CapsuleLabel *>(QStringLiteral("bestPill"));
+        QVERIFY(pill && pill->isVisible());
         for (const TextLabel *label : card->findChildren<TextLabel *>()) {
             if (!label->isVisible())
                 continue;
             const QString where = test::widgetPath(card, label) + QStringLiteral(" \"") + label->text() + QStringLiteral("\"");
             if (!label->hasHeightForWidth()) {
-                QVERIFY2(label->shownText(label->width()) == label->text(), qPrintable(where));
+                // A spelling keeps to one line and ends in an ellipsis where its column is too narrow.
+                const QString shown = label->shownText(label->width());
+                const bool spelling = label->parentWidget()->findChild<CapsuleLabel *>(QStringLiteral("bestPill"), Qt::FindDirectChildrenOnly);
+                QVERIFY2(shown == label->text() || (spelling && shown.endsWith(QChar(0x2026))), qPrintable(where));
                 continue;
             }
             QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(where));
@@ -405,8 +410,6 @@ private slots:
             for (const QString &part : label->text().split(u' '))
                 QVERIFY2(metrics.horizontalAdvance(part) <= label->width(), qPrintable(where));
         }
-        const auto *pill = card->findChild<CapsuleLabel *>(QStringLiteral("bestPill"));
-        QVERIFY(pill && pill->isVisible());
         const QList<TextLabel *> inCell = pill->parentWidget()->findChildren<TextLabel *>();
         QCOMPARE(inCell.size(), 1);
         const QRect term = inCell.constFirst()->geometry();

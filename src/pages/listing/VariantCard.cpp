@@ -93,13 +93,11 @@ public:
         row->setContentsMargins(0, 5, 0, 5);
 
         // The pill follows the spelling on its line, or goes below it where the two do not fit side by
-        // side; a spelling longer than its column wraps there rather than being cut.
+        // side; the spelling keeps to one line.
         auto *spelling = new QWidget(line);
         m_spelling = new LeadBlockLayout(6, 0, spelling);
         m_spelling->setContentsMargins(0, 0, 0, 0);
         m_term = listingText(QString(), 12.5, QFont::Normal, RDColor::ink, spelling);
-        m_term->setLines(TextLabel::Lines::wrap);
-        m_term->setMaxLines(3);
         m_spelling->addWidget(m_term);
         m_pill = new CapsuleLabel(QString(), pillLook(), spelling);
         m_pill->setObjectName(QStringLiteral("bestPill"));
