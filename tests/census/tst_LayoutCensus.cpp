@@ -209,6 +209,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::top10, false },
     { AppSection::stagePosts, true },
     { AppSection::stagePosts, false },
+    { AppSection::marketing, true },
+    { AppSection::marketing, false },
     { AppSection::stageImpressions, true },
     { AppSection::stageImpressions, false },
     { AppSection::stagePageViews, true },
@@ -248,6 +250,9 @@ const QStringList kStillShortening {
     QStringLiteral("AllAppsRowButton#furtherAction/"),
     // A post's title chip is capped at 170 px on one line; its tooltip holds the whole title.
     QStringLiteral("velmora::usage::EffectWhen/"),
+    // A Posts fold's answer keeps to one line beside its title, cut with an ellipsis.
+    QStringLiteral("PostsFold#postsFold.events/velmora::RDCardButton/velmora::TextLabel"),
+    QStringLiteral("PostsFold#postsFold.downloads/velmora::RDCardButton/velmora::TextLabel"),
 };
 
 bool stillShortening(const QString &fault)
