@@ -219,6 +219,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::stageDownloads, false },
     { AppSection::stageRetained, true },
     { AppSection::stageRetained, false },
+    { AppSection::usage, true },
+    { AppSection::usage, false },
     { AppSection::stagePaying, true },
     { AppSection::stagePaying, false },
     { AppSection::recommendations, true },
