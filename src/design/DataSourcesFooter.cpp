@@ -1,5 +1,6 @@
 #include "design/DataSourcesFooter.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/Buttons.h"
 #include "design/Card.h"
 #include "design/CardPainter.h"
@@ -124,10 +125,12 @@ DataSourcesFooter::DataSourcesFooter(std::function<void()> refresh, QWidget *par
         header->addWidget(link, 0, Qt::AlignBottom);
     }
     stack->addLayout(header);
-    m_cards = new QHBoxLayout;
-    m_cards->setSpacing(12 - 2 * kCardShadowMargin);
+    // The sources share a line, or go on more where a narrow page leaves a card less than it needs.
+    m_cards = new AdaptiveGridLayout(0, 12 - 2 * kCardShadowMargin, 12 - 2 * kCardShadowMargin);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setTileRows(true);
     stack->addLayout(m_cards);
-    m_cardWidgets.setPlacer(boxPlacer(m_cards, 0, 1, Qt::AlignTop));
+    m_cardWidgets.setPlacer(appendPlacer(m_cards));
 }
 
 void DataSourcesFooter::setInput(const Input &input)
@@ -154,6 +157,9 @@ void DataSourcesFooter::setItems(const std::vector<DataSourceItem> &items)
         keys.append(item.title);
     }
     m_cardWidgets.reconcile(keys);
+    // Each card keeps its own height at the top of its line.
+    for (QWidget *card : m_cardWidgets.widgets())
+        m_cards->setAlignment(card, Qt::AlignTop);
 }
 
 void DataSourcesFooter::setNow(std::function<QDateTime()> now)

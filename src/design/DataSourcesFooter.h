@@ -10,11 +10,12 @@
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
+
 class QTimer;
 
 namespace velmora {
 
+class AdaptiveGridLayout;
 class TextLabel;
 
 struct DataSourceItem
@@ -64,7 +65,7 @@ private:
     std::function<QDateTime()> m_now;
     TextLabel *m_updatedLabel;
     QTimer *m_timer;
-    QHBoxLayout *m_cards;
+    AdaptiveGridLayout *m_cards;
     // One card per source, by its title.
     KeyedWidgets m_cardWidgets;
 };

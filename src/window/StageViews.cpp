@@ -200,12 +200,25 @@ QSize StageStrip::sizeHint() const
 
 QSize StageStrip::minimumSizeHint() const
 {
+    // A narrow window drops the stage's icon before it cuts a figure.
+    return { leastWidth(0), sizeHint().height() };
+}
+
+int StageStrip::leastWidth(qreal iconRoom) const
+{
     const StripFonts fonts;
     const auto *conversion = chip();
     // The figures end where the conversion's rule would be drawn; with a conversion, at its end.
-    const qreal figures = conversion ? conversionLeft() + conversionWidth(fonts, *conversion) : conversionLeft() - 1 - 14;
+    const qreal left = conversionLeft(iconRoom);
+    const qreal figures = conversion ? left + conversionWidth(fonts, *conversion) : left - 1 - 14;
     const qreal chevron = m_opens ? kChevron + 14 : 0;
-    return { qCeil(figures + chevron + kStripPadX), sizeHint().height() };
+    return qCeil(figures + chevron + kStripPadX);
+}
+
+qreal StageStrip::iconRoom() const
+{
+    constexpr qreal room = kStripIcon + 14;
+    return width() >= leastWidth(room) ? room : 0;
 }
 
 QString StageStrip::figureText() const
@@ -245,11 +258,16 @@ bool StageStrip::showsChipSuffix(const QString &chipText)
 
 qreal StageStrip::conversionLeft() const
 {
+    return conversionLeft(iconRoom());
+}
+
+qreal StageStrip::conversionLeft(qreal iconRoom) const
+{
     const StripFonts fonts;
     qreal rowWidth = textWidth(fonts.figure, figureText());
     if (const auto changed = change())
         rowWidth += 7 + textWidth(fonts.change, changed->text);
-    const qreal figureRight = kStripPadX + kStripIcon + 14 + std::max(rowWidth, textWidth(fonts.title, funnelStepTitle(m_stage))) + 14;
+    const qreal figureRight = kStripPadX + iconRoom + std::max(rowWidth, textWidth(fonts.title, funnelStepTitle(m_stage))) + 14;
     return figureRight + 1 + 14;
 }
 
@@ -309,10 +327,13 @@ void StageStrip::paintEvent(QPaintEvent *)
     const QFontMetricsF titleMetrics(fonts.title);
     const QFontMetricsF figureMetrics(fonts.figure);
     qreal x = kStripPadX;
-    StepIconStyle icon = stepIconStyle(m_stage, kStripIcon);
-    icon.tint = RDColor::card;
-    paintStepIcon(painter, QRectF(x, mid - kStripIcon / 2, kStripIcon, kStripIcon), icon);
-    x += kStripIcon + 14;
+    const qreal iconGap = iconRoom();
+    if (iconGap > 0) {
+        StepIconStyle icon = stepIconStyle(m_stage, kStripIcon);
+        icon.tint = RDColor::card;
+        paintStepIcon(painter, QRectF(x, mid - kStripIcon / 2, kStripIcon, kStripIcon), icon);
+    }
+    x += iconGap;
 
     // Title over figure and change.
     const qreal top = mid - columnHeight(fonts, titleMetrics.height()) / 2;

@@ -69,8 +69,14 @@ protected:
 
 private:
     void updateSpokenText();
-    // Where the conversion block starts: after the figure column and its rule.
+    // Where the conversion block starts: after the figure column and its rule, with `iconRoom` before
+    // the figures (the icon's room at the strip's width when not given).
     qreal conversionLeft() const;
+    qreal conversionLeft(qreal iconRoom) const;
+    // The least width that draws every figure whole with `iconRoom` before them.
+    int leastWidth(qreal iconRoom) const;
+    // The stage's icon and its gap, or nothing where the strip is too narrow to draw the figures beside it.
+    qreal iconRoom() const;
 
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;

@@ -218,6 +218,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::rankings, false },
     { AppSection::stagePosts, true },
     { AppSection::stagePosts, false },
+    { AppSection::marketing, true },
+    { AppSection::marketing, false },
     { AppSection::stageImpressions, true },
     { AppSection::stageImpressions, false },
     { AppSection::stagePageViews, true },
@@ -226,6 +228,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::stageDownloads, false },
     { AppSection::stageRetained, true },
     { AppSection::stageRetained, false },
+    { AppSection::usage, true },
+    { AppSection::usage, false },
     { AppSection::stagePaying, true },
     { AppSection::stagePaying, false },
     { AppSection::recommendations, true },
@@ -259,6 +263,9 @@ const QStringList kStillShortening {
     QStringLiteral("velmora::usage::EffectWhen/"),
     // A wording family's spelling keeps to one line beside the card's fixed columns.
     QStringLiteral("QWidget#spellingRow/QWidget/velmora::TextLabel"),
+    // A Posts fold's answer keeps to one line beside its title, cut with an ellipsis.
+    QStringLiteral("PostsFold#postsFold.events/velmora::RDCardButton/velmora::TextLabel"),
+    QStringLiteral("PostsFold#postsFold.downloads/velmora::RDCardButton/velmora::TextLabel"),
 };
 
 bool stillShortening(const QString &fault)

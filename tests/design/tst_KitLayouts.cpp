@@ -2,11 +2,13 @@
 #include "design/AppViews.h"
 #include "design/Card.h"
 #include "design/CardButton.h"
+#include "design/DataSourcesFooter.h"
 #include "design/FlowLayout.h"
 #include "design/InsightCard.h"
 #include "design/LeadBlockLayout.h"
 #include "design/TextLabel.h"
 #include "design/TrailingScroll.h"
+#include "design/chart/GrowthLegend.h"
 #include "support/TestMain.h"
 #include "support/WidthHost.h"
 
@@ -438,6 +440,56 @@ private Q_SLOTS:
         QCOMPARE(tops.size(), lines);
         QCOMPARE(chips->picked(), std::optional<QString>(u"2"_s));
         QVERIFY(buttons.at(2)->isOn());
+    }
+
+    // The data sources' cards and a wrapping chart key keep to one line while it has the room, and go on
+    // more lines in a narrow page, where every label stays whole and nothing is wider than the page.
+    void footerCardsAndKeyWrapWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("wide") << 877 << true;
+        QTest::newRow("narrow") << 300 << false;
+    }
+    void footerCardsAndKeyWrapWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        DataSourcesFooter footer({ { QStringLiteral("App Store Connect"), QStringLiteral("chart.bar"), QStringLiteral("Daily numbers \u00B7 Dec 25"), true },
+                                   { QStringLiteral("Rank checks"), QStringLiteral("trophy"), QStringLiteral("This computer \u00B7 Dec 26"), true },
+                                   { QStringLiteral("Posts"), QStringLiteral("megaphone"), QStringLiteral("Logged by you \u00B7 Dec 26"), false } },
+                                 std::nullopt, {});
+        QList<GrowthLegend::Item> items;
+        for (const char *name : { "Fieldnotes", "Crumbs", "Tidewatch", "Downloads" })
+            items.append({ QString::fromLatin1(name), QString::fromLatin1(name), RDColor::accent, std::nullopt, false });
+        GrowthLegend key(items, nullptr, true);
+        for (QWidget *shown : std::initializer_list<QWidget *> { &footer, &key }) {
+            QVERIFY2(shown->minimumSizeHint().width() <= width, shown->metaObject()->className());
+            shown->resize(width, shown->heightForWidth(width));
+            shown->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        }
+        QCoreApplication::processEvents();
+        const auto tops = [](const QList<QWidget *> &widgets) {
+            QSet<int> found;
+            for (const QWidget *widget : widgets)
+                found.insert(widget->mapTo(widget->window(), QPoint()).y());
+            return found.size();
+        };
+        QList<QWidget *> cards;
+        for (QWidget *child : footer.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<Card *>(child))
+                cards.append(child);
+        }
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(tops(cards) == 1, oneLine);
+        const QList<QWidget *> entries = key.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(tops(entries) == 1, oneLine);
+        for (const TextLabel *label : key.findChildren<TextLabel *>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY(label->mapTo(&key, QPoint(label->width(), 0)).x() <= width);
+        }
     }
 
     void wrappingTextGetsEveryLineInBoxLayouts()

@@ -107,8 +107,8 @@ private Q_SLOTS:
         QVERIFY(!other.chip()->worst);
     }
 
-    // A narrow page narrows the strip down to what its figures and conversion need (only the period
-    // gives way there), so the strip never makes a page wider than a narrow window.
+    // A narrow page narrows the strip down to what its figures and conversion need (the period gives
+    // way there, then the stage's icon), so the strip never makes a page wider than a narrow window's.
     void stripNarrowsToItsFigures_data()
     {
         QTest::addColumn<int>("stage");
@@ -116,6 +116,8 @@ private Q_SLOTS:
         QTest::newRow("with a conversion, a button") << int(FunnelStep::downloads) << true;
         QTest::newRow("with a conversion, plain") << int(FunnelStep::impressions) << false;
         QTest::newRow("the last stage, no conversion") << int(FunnelStep::paying) << true;
+        QTest::newRow("the first stage, a button") << int(FunnelStep::posts) << true;
+        QTest::newRow("retained, a button") << int(FunnelStep::retained) << true;
     }
     void stripNarrowsToItsFigures()
     {
@@ -127,7 +129,8 @@ private Q_SLOTS:
         auto *strip = new StageStrip(FunnelStep(stage), month(), OverviewPeriod::month, opens, &page);
         layout->addWidget(strip);
         const int least = strip->minimumSizeHint().width();
-        QVERIFY2(least < 440, qPrintable(QString::number(least)));
+        // The page of a 1440 by 900 screen scaled twice.
+        QVERIFY2(least <= 415, qPrintable(QString::number(least)));
         QCOMPARE(page.minimumSizeHint().width(), least);
         page.resize(least, 200);
         page.show();

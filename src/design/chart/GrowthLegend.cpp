@@ -1,6 +1,7 @@
 #include "design/chart/GrowthLegend.h"
 
 #include "design/AppViews.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/TextLabel.h"
 
@@ -43,11 +44,12 @@ void LegendSample::paintEvent(QPaintEvent *)
     }
 }
 
-GrowthLegend::GrowthLegend(const QList<Item> &items, QWidget *parent)
+GrowthLegend::GrowthLegend(const QList<Item> &items, QWidget *parent, bool wraps)
     : QWidget(parent)
     , m_items(items)
+    , m_wraps(wraps)
 {
-    auto *row = new QHBoxLayout(this);
+    QLayout *row = wraps ? static_cast<QLayout *>(new FlowLayout(entrySpacing, this)) : new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(entrySpacing);
     for (const Item &item : items) {
@@ -61,11 +63,28 @@ GrowthLegend::GrowthLegend(const QList<Item> &items, QWidget *parent)
             parts->addWidget(new AppIconView(item.icon, iconSide, entry), 0, Qt::AlignVCenter);
         auto *label = new TextLabel(item.label, uiFont(labelPoints), RDColor::secondary, entry);
         label->setLines(TextLabel::Lines::one);
+        label->setKeepsIdealWidth(wraps);
         parts->addWidget(label, 1, Qt::AlignVCenter);
-        row->addWidget(entry, 0, Qt::AlignVCenter);
+        if (wraps) {
+            row->addWidget(entry);
+            continue;
+        }
+        static_cast<QHBoxLayout *>(row)->addWidget(entry, 0, Qt::AlignVCenter);
     }
-    row->addStretch(1);
+    if (wraps)
+        return;
+    static_cast<QHBoxLayout *>(row)->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize GrowthLegend::sizeHint() const
+{
+    if (!m_wraps)
+        return QWidget::sizeHint();
+    int width = 0;
+    for (int i = 0; i < layout()->count(); ++i)
+        width += (i > 0 ? entrySpacing : 0) + layout()->itemAt(i)->sizeHint().width();
+    return { width, layout()->heightForWidth(width) };
 }
 
 } // namespace velmora

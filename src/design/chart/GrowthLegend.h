@@ -25,6 +25,8 @@ struct GrowthLegendItem
 };
 
 // The key of a growth chart: one row of entries that never wraps; labels truncate when space is short.
+// One that `wraps` puts its entries on more lines instead, each label whole; its hint stays their one
+// line, so a row with the room keeps them on it.
 class GrowthLegend final : public QWidget
 {
     Q_OBJECT
@@ -33,12 +35,14 @@ class GrowthLegend final : public QWidget
 public:
     using Item = GrowthLegendItem;
 
-    explicit GrowthLegend(const QList<Item> &items, QWidget *parent = nullptr);
+    explicit GrowthLegend(const QList<Item> &items, QWidget *parent = nullptr, bool wraps = false);
 
     const QList<Item> &items() const { return m_items; }
+    QSize sizeHint() const override;
 
 private:
     QList<Item> m_items;
+    bool m_wraps;
 };
 
 // The sample at the start of a legend entry: 12 × 2 capsule when dashed, else a 9 × 9 square of radius 2.

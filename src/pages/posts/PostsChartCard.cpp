@@ -4,6 +4,7 @@
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/TextLabel.h"
 #include "design/chart/GrowthLegend.h"
 #include "design/chart/GrowthTimeChart.h"
@@ -25,7 +26,13 @@ PostsChartCard::PostsChartCard(const Input &input, QWidget *parent)
     , m_strip(new GrowthTimeChart({}, this))
 {
     contentLayout()->setSpacing(10);
-    contentLayout()->addWidget(m_header);
+    // The title, and its key at the right of it, or under it where a narrow card leaves the key no room.
+    auto *top = new QWidget(this);
+    m_top = new LeadBlockLayout(12, 0, top);
+    m_top->setContentsMargins(0, 0, 0, 0);
+    m_header->setParent(top);
+    m_top->addWidget(m_header);
+    contentLayout()->addWidget(top);
     // Room for the release labels above the bars, taken only while a release falls in the period.
     contentLayout()->addSpacerItem(m_markerGap);
     contentLayout()->addWidget(m_chart);
@@ -58,9 +65,13 @@ void PostsChartCard::showInput()
     legend.append({QStringLiteral("release"), QStringLiteral("Release"), RDColor::muted, std::nullopt, true});
     m_header->setInput({std::nullopt, chartTitle(metric), std::nullopt});
     // The key follows the series, not their figures, so it is made again only when a series comes or goes.
-    const auto *shownLegend = m_header->findChild<GrowthLegend *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!shownLegend || shownLegend->items() != legend)
-        m_header->setTrailing(new GrowthLegend(legend));
+    if (!m_legend || m_legend->items() != legend) {
+        delete m_legend;
+        m_legend = new GrowthLegend(legend, m_header->parentWidget(), true);
+        m_top->addWidget(m_legend);
+        m_top->setAlignment(m_legend, Qt::AlignRight);
+        m_top->setBesideFrom(m_legend->sizeHint().width());
+    }
 
     if (series.isEmpty())
         series.append(GrowthSeries{QStringLiteral("none"), QString(), std::nullopt, funnelStepColor(FunnelStep::posts), chartPoints(model, {})});

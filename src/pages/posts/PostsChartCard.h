@@ -6,7 +6,9 @@
 class QSpacerItem;
 
 namespace velmora {
+class GrowthLegend;
 class GrowthTimeChart;
+class LeadBlockLayout;
 class RDCardHeader;
 class TextLabel;
 } // namespace velmora
@@ -44,6 +46,8 @@ private:
 
     Input m_input;
     RDCardHeader *m_header;
+    LeadBlockLayout *m_top = nullptr;
+    GrowthLegend *m_legend = nullptr;
     QSpacerItem *m_markerGap;
     GrowthTimeChart *m_chart;
     TextLabel *m_caption;

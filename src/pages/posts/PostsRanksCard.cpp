@@ -1,5 +1,7 @@
 #include "pages/posts/PostsRanksCard.h"
 
+#include "design/AdaptiveGridLayout.h"
+
 #include "design/DayText.h"
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
@@ -17,6 +19,9 @@
 namespace velmora::posts {
 
 namespace {
+
+// Either column keeps its figures and a climbing search's row whole from this width.
+constexpr int kColumnWidth = 300;
 
 TextLabel *ranksLabel(const QString &text, qreal size, QFont::Weight weight, DynamicColor colour, QWidget *parent)
 {
@@ -119,9 +124,13 @@ PostsRanksCard::PostsRanksCard(const Input &input, OpenClimb openClimb, QWidget 
     header->addWidget(m_verdict);
     contentLayout()->addLayout(header);
 
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(28);
-    auto *left = new QVBoxLayout;
+    // The summary beside the climbs, or above them where a narrow card leaves either less than it needs.
+    auto *columns = new AdaptiveGridLayout(kColumnWidth, 28, 14);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setTileRows(true);
+    auto *summary = new QWidget(this);
+    auto *left = new QVBoxLayout(summary);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
     auto *counts = new QHBoxLayout;
     counts->setSpacing(0);
@@ -130,6 +139,7 @@ PostsRanksCard::PostsRanksCard(const Input &input, OpenClimb openClimb, QWidget 
     counts->addWidget(m_slipped);
     counts->addStretch(1);
     left->addLayout(counts);
+    m_searches->setLines(TextLabel::Lines::wrap);
     left->addWidget(m_searches);
     auto *groups = new QVBoxLayout(m_groups);
     // 12 and 10 points on top of the column's spacing.
@@ -139,13 +149,15 @@ PostsRanksCard::PostsRanksCard(const Input &input, OpenClimb openClimb, QWidget 
     groups->addWidget(m_quiet);
     left->addWidget(m_groups);
     left->addStretch(1);
-    columns->addLayout(left, 1);
+    columns->addWidget(summary);
 
-    auto *right = new QVBoxLayout;
+    auto *climbs = new QWidget(this);
+    auto *right = new QVBoxLayout(climbs);
+    right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
     m_climbs.setPlacer(boxPlacer(right));
     right->addStretch(1);
-    columns->addLayout(right, 1);
+    columns->addWidget(climbs);
     contentLayout()->addLayout(columns);
     showInput();
 }
