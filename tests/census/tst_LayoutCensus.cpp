@@ -210,6 +210,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::top10, false },
     { AppSection::rankings, true },
     { AppSection::rankings, false },
+    { AppSection::opportunities, true },
+    { AppSection::opportunities, false },
     { AppSection::stagePosts, true },
     { AppSection::stagePosts, false },
     { AppSection::stageDownloads, true },
