@@ -204,6 +204,8 @@ QList<PageRow> everyPage()
 constexpr QSize kNarrowSize { 718, 420 };
 const QList<PageRow> kWholeWhenNarrow {
     { AppSection::overview, false },
+    { AppSection::releases, true },
+    { AppSection::releases, false },
     { AppSection::abTests, true },
     { AppSection::abTests, false },
     { AppSection::top10, true },
