@@ -4,6 +4,7 @@
 
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
+#include "design/FlowLayout.h"
 #include "design/FocusRing.h"
 #include "design/FlowLayout.h"
 #include "design/Fonts.h"
@@ -313,13 +314,33 @@ AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::
                                QWidget *parent)
     : QWidget(parent)
 {
-    QHBoxLayout *row = bareRow(this, 6);
+    // On one line; a row that lets them wrap narrows them onto more lines.
+    auto *row = new FlowLayout(kChipGap, this);
+    row->setContentsMargins(0, 0, 0, 0);
     m_all = new RDFilterChip(QStringLiteral("All apps"), std::nullopt, false, this);
     connect(m_all, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
     row->addWidget(m_all);
-    m_chips.setPlacer(boxPlacer(row, 1));
+    m_chips.setPlacer(appendPlacer(row));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setInput(apps, picked);
+}
+
+void AppFilterChips::setWraps(bool wraps)
+{
+    // Not fixed in height when wrapping: a layout caps a fixed widget at its one line.
+    QSizePolicy policy = wraps ? QSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred) : QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+}
+
+QSize AppFilterChips::sizeHint() const
+{
+    std::vector<QSizeF> chips;
+    for (const QWidget *chip : findChildren<RDFilterChip *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!chip->isHidden())
+            chips.emplace_back(chip->sizeHint());
+    }
+    return flowSize(chips, std::nullopt, kChipGap).toSize();
 }
 
 void AppFilterChips::setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked)

@@ -111,7 +111,8 @@ private:
 
 // "All apps" and one chip per app; picking writes the app id (nullopt for all apps). Each app's chip is
 // made once for its id: fed other apps, the chips of the apps that stay are kept (focus included), take
-// the app's new name and icon, and move to the app's place; the chips of apps that left go.
+// the app's new name and icon, and move to the app's place; the chips of apps that left go. Where the
+// page lets them, the chips wrap in a row too narrow for their line.
 class AppFilterChips final : public QWidget
 {
     Q_OBJECT
@@ -129,11 +130,17 @@ public:
     const std::vector<AppIdentity> &apps() const { return m_apps; }
     // Null for an id without a chip.
     RDFilterChip *chipFor(const QString &appId) const { return m_chips.find(appId); }
+    // All chips on one line.
+    QSize sizeHint() const override;
+    // Off, the chips keep to their one line; on, a narrower row wraps them onto more lines and their
+    // height follows their width.
+    void setWraps(bool wraps);
 
 signals:
     void pickedChanged(const std::optional<QString> &picked);
 
 private:
+    static constexpr int kChipGap = 6;
     void choose(const std::optional<QString> &picked);
 
     std::vector<AppIdentity> m_apps;

@@ -204,6 +204,8 @@ QList<PageRow> everyPage()
 constexpr QSize kNarrowSize { 718, 420 };
 const QList<PageRow> kWholeWhenNarrow {
     { AppSection::overview, false },
+    { AppSection::releases, true },
+    { AppSection::releases, false },
     { AppSection::abTests, true },
     { AppSection::abTests, false },
     { AppSection::top10, true },
@@ -216,6 +218,8 @@ const QList<PageRow> kWholeWhenNarrow {
     { AppSection::wording, false },
     { AppSection::rankings, true },
     { AppSection::rankings, false },
+    { AppSection::opportunities, true },
+    { AppSection::opportunities, false },
     { AppSection::stagePosts, true },
     { AppSection::stagePosts, false },
     { AppSection::marketing, true },

@@ -26,10 +26,13 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QRawFont>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -285,6 +288,49 @@ private Q_SLOTS:
         buttons[1]->click();
         QCOMPARE(chips.picked(), std::optional<QString>(QStringLiteral("1")));
         QCOMPARE(picked.count(), 2);
+    }
+
+    // Chips that may wrap stand on one line where there is room; narrower, they wrap onto more lines,
+    // each chip whole, rather than holding the row at their one line's width.
+    void filterChipsWrapWhenNarrow_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("two lines") << 2;
+        QTest::newRow("a chip a line") << 4;
+    }
+
+    void filterChipsWrapWhenNarrow()
+    {
+        QFETCH(int, lines);
+        AppFilterChips chips({app("1", "Studio: Photo"), app("2", "Notes"), app("3", "Trail Journal")}, std::nullopt);
+        chips.setWraps(true);
+        const QList<RDFilterChip *> buttons = chips.findChildren<RDFilterChip *>();
+        QCOMPARE(buttons.size(), 4);
+        const int widest = std::max_element(buttons.cbegin(), buttons.cend(), [](const RDFilterChip *a, const RDFilterChip *b) {
+                               return a->sizeHint().width() < b->sizeHint().width();
+                           })[0]->sizeHint().width();
+        const int lineWidth = chips.sizeHint().width();
+        const int width = lines == 1 ? lineWidth : lines == 2 ? lineWidth - 20 : widest;
+        QVERIFY(chips.minimumSizeHint().width() <= width);
+        QWidget holder;
+        auto *row = new QHBoxLayout(&holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(&chips);
+        row->addStretch(1);
+        holder.resize(width, holder.heightForWidth(width));
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        QCOMPARE(chips.width(), width);
+        QSet<int> tops;
+        for (const RDFilterChip *button : buttons) {
+            QVERIFY(QRect(QPoint(), chips.size()).contains(button->geometry()));
+            QCOMPARE(button->width(), button->sizeHint().width());
+            tops.insert(button->y());
+        }
+        QCOMPARE(int(tops.size()), lines);
+        QCOMPARE(chips.height(), chips.heightForWidth(width));
+        chips.setParent(nullptr);
     }
 
     void footerKeepsItsRelativeTimeCurrent()

@@ -218,6 +218,15 @@ QStringList changedBlocks(const QStringList &names)
 namespace oppface {
 
 // A table row of many long missing words and big rivals, which do not fit their columns.
+// The tracked app a1 a row's icon shows.
+TrackedApp habitat()
+{
+    TrackedApp app;
+    app.id = u"a1"_s;
+    app.name = u"Habitat"_s;
+    return app;
+}
+
 QJsonObject crowdedRow()
 {
     QJsonObject row = oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s);
@@ -882,6 +891,77 @@ private slots:
         QTEST(keys, "keys");
     }
 
+    // Below the width the columns need, a row puts its search on a line of its own and wraps its cells
+    // under it, each cell whole, and the table drops the column titles; from that width on the row
+    // stands in its columns under them.
+    void narrowRowsStackUnderTheSearch_data()
+    {
+        QTest::addColumn<bool>("icons");
+        QTest::addColumn<bool>("crowded");
+        QTest::addColumn<int>("width"); // 0: the least the columns take
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("one app, wide") << false << true << 1100 << false;
+        QTest::newRow("several apps, at the columns' least") << true << true << 0 << false;
+        QTest::newRow("several apps, narrower") << true << true << 560 << true;
+        QTest::newRow("one app, a narrow window") << false << true << 367 << true;
+        QTest::newRow("several apps, a narrow window") << true << false << 367 << true;
+        QTest::newRow("the narrowest") << true << true << -1 << true;
+    }
+
+    void narrowRowsStackUnderTheSearch()
+    {
+        QFETCH(bool, icons);
+        QFETCH(bool, crowded);
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        const TrackedApp app = oppface::habitat();
+        const QJsonObject json = crowded ? oppface::crowdedRow() : oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s);
+        const OppItem item{app, loadFixture<OpportunityRow>(QJsonValue(json))};
+        SearchesTable table({}, {});
+        table.setInput({item}, icons, false);
+        KeywordRow *row = table.rows().constFirst();
+        const KeywordRowFace &face = row->face();
+        // The table's needs: its titles' and its row's.
+        OppColumnNeeds needs = TableHeader(icons).titleNeeds();
+        needs.widen(face.needs);
+        if (width == 0)
+            width = oppRowMinimumWidth(needs, icons);
+        if (width < 0)
+            width = row->minimumSizeHint().width();
+        QVERIFY(table.minimumSizeHint().width() <= width);
+        table.resize(width, table.heightForWidth(width));
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        // Given the height it asks for once its titles came or went at that width.
+        table.resize(width, table.heightForWidth(width));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(row->width(), width);
+        QCOMPARE(row->height(), row->heightForWidth(width));
+        QCOMPARE(table.findChild<TableHeader *>()->isVisible(), !stacked);
+
+        const KeywordRowGeometry at = keywordRowGeometry(face, needs, row->size());
+        const QRect whole(QPoint(), row->size());
+        const QList<QRect> cells{at.rankCell, at.demandCell, at.rivalsColumn, at.exact, at.listingCell};
+        for (const QRect &cell : cells)
+            QVERIFY(whole.contains(cell));
+        QCOMPARE(at.rivals.size(), face.rivals.size());
+        if (stacked) {
+            // Stacked, the search and every cell show whole.
+            QVERIFY(at.term.width() >= face.term.sizeHint().width());
+            for (std::size_t i = 0; i < at.rivals.size(); ++i)
+                QCOMPARE(at.rivals[i].chip.width(), face.rivals[i].size.width());
+            QVERIFY(at.demand.width() >= face.demand.sizeHint().width());
+        }
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            for (qsizetype j = i + 1; j < cells.size(); ++j)
+                QVERIFY(!cells.at(i).intersects(cells.at(j)));
+            QCOMPARE(cells.at(i).top() > at.term.bottom(), stacked);
+        }
+        QCOMPARE(int(at.words.size()), crowded ? 3 : 1);
+        for (const QRect &word : at.words)
+            QVERIFY(at.listingColumn.contains(word));
+    }
+
     void piecesStandInTheirColumns_data()
     {
         QTest::addColumn<bool>("icons");
@@ -908,9 +988,7 @@ private slots:
         QFETCH(bool, crowded);
         QFETCH(QString, term);
         QFETCH(bool, termWhole);
-        TrackedApp app;
-        app.id = u"a1"_s;
-        app.name = u"Habitat"_s;
+        const TrackedApp app = oppface::habitat();
         QJsonObject json = crowded ? oppface::crowdedRow() : oppRowJson(u"k1"_s, term, u"opportunity"_s);
         json.insert(u"term"_s, term);
         const KeywordRowInput input{loadFixture<OpportunityRow>(QJsonValue(json)), icons ? std::optional<TrackedApp>(app) : std::nullopt};

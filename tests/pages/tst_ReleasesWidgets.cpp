@@ -49,6 +49,35 @@ TrackedApp releasesApp(bool competitor = false)
     return app;
 }
 
+// The texts under `root` that show cut: a line narrower than its text, wrapped lines lower than they
+// need, or a text outside `root`. A strip that
+// scrolls sideways is left out: its cards are seen by scrolling.
+QStringList cutTexts(QWidget &root)
+{
+    QStringList cut;
+    const QRect whole(QPoint(), root.size());
+    for (const TextLabel *label : root.findChildren<TextLabel *>()) {
+        if (!label->isVisibleTo(&root) || label->text().isEmpty())
+            continue;
+        bool scrolled = false;
+        for (const QWidget *above = label->parentWidget(); above && above != &root; above = above->parentWidget())
+            scrolled = scrolled || qobject_cast<const QScrollArea *>(above);
+        if (scrolled)
+            continue;
+        // A text that wraps is as wide as it is given and as high as its lines need.
+        const bool wraps = label->hasHeightForWidth();
+        if ((wraps ? label->height() < label->heightForWidth(label->width()) : label->width() < label->sizeHint().width())
+            || !whole.contains(QRect(label->mapTo(&root, QPoint()), label->size())))
+            cut.append(label->text());
+    }
+    return cut;
+}
+
+QRect placeIn(const QWidget &root, const QWidget *widget)
+{
+    return QRect(widget->mapTo(&root, QPoint()), widget->size());
+}
+
 // Three releases, newest first; the middle one changed the subtitle.
 ReleasesPayload threeReleases(bool competitor = false)
 {
@@ -831,6 +860,83 @@ private slots:
         std::sort(columns.begin(), columns.end());
         QCOMPARE(columns[0], columns[1]);
         QCOMPARE(columns[2], columns[3]);
+    }
+
+    // An app's page keeps every text whole: the strip's count beside its title and the rank moves
+    // beside the changes while they fit, and each under the other in a narrow window.
+    void releasePageStacksWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("wide") << 1000 << true;
+        QTest::newRow("narrow") << 415 << false;
+    }
+
+    void releasePageStacksWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        ReleasePageView page(releasesApp(), {}, QStringLiteral("Velmora"));
+        page.setData(threeReleases());
+        QVERIFY(page.minimumSizeHint().width() <= width);
+        page.resize(width, 1600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(cutTexts(page), QStringList());
+        const QRect changes = placeIn(page, page.changesCard());
+        const QRect moves = placeIn(page, page.movesCard());
+        QCOMPARE(moves.left() > changes.right(), beside);
+        QCOMPARE(moves.top() > changes.bottom(), !beside);
+        const TextLabel *title = nullptr;
+        const TextLabel *count = nullptr;
+        for (const TextLabel *label : page.strip()->findChildren<TextLabel *>()) {
+            if (label->text() == QLatin1String("Every change"))
+                title = label;
+            else if (label->text().contains(QLatin1String(" changes")))
+                count = label;
+        }
+        QVERIFY(title && count);
+        QCOMPARE(placeIn(page, count).top() > placeIn(page, title).bottom(), !beside);
+    }
+
+    // Each app's row keeps its name, figures and status whole: beside one another on a wide row, the
+    // figures under the app and the status under them on a narrow one.
+    void allAppsRowsStackWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("wide") << 1000 << true;
+        QTest::newRow("narrow") << 380 << false;
+    }
+
+    void allAppsRowsStackWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        QHash<QString, ReleasesPayload> data;
+        data.insert(QStringLiteral("fn"), threeReleases());
+        ReleasesAllAppsCards cards({releasesApp()}, data, {});
+        QVERIFY(cards.minimumSizeHint().width() <= width);
+        cards.resize(width, cards.heightForWidth(width));
+        cards.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cards));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto *row = cards.findChild<QWidget *>(QStringLiteral("releaseRow-fn"));
+        QVERIFY(row);
+        QCOMPARE(cutTexts(*row), QStringList());
+        const TextLabel *name = nullptr;
+        const TextLabel *moves = nullptr;
+        for (const TextLabel *label : row->findChildren<TextLabel *>()) {
+            if (label->text() == QLatin1String("Fieldnotes"))
+                name = label;
+            else if (label->text() == QLatin1String("Moves"))
+                moves = label;
+        }
+        QVERIFY(name && moves);
+        const QRect status = placeIn(*row, row->findChild<QWidget *>(QStringLiteral("releasesStatusColumn")));
+        QCOMPARE(placeIn(*row, moves).top() > placeIn(*row, name).bottom(), !beside);
+        QCOMPARE(status.top() > placeIn(*row, moves).bottom(), !beside);
     }
 
     // The all-apps rows fed again: an equal feed makes and drops nothing; a changed release redraws

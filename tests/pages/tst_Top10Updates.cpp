@@ -1,7 +1,10 @@
 #include "design/Bars.h"
+#include "design/TextLabel.h"
 #include "pages/top10/ColumnHeader.h"
+#include "pages/top10/Top10ChangesCard.h"
 #include "pages/top10/Top10Content.h"
 #include "pages/top10/Top10Page.h"
+#include "pages/top10/Top10ReleaseBars.h"
 #include "pages/top10/Top10Section.h"
 #include "store/LoadingState.h"
 #include "store/RemoteLoader.h"
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 using namespace velmora;
@@ -76,6 +80,19 @@ Top10PageInput twoAppInput()
     input.compare = {{u"a"_s, compareData()}, {u"b"_s, compareData()}};
     input.hasData = true;
     return input;
+}
+
+// Three apps with names long enough to fill a column's title.
+QList<TrackedApp> threeApps()
+{
+    QList<TrackedApp> apps;
+    for (const char *id : {"a1", "a2", "a3"}) {
+        TrackedApp app;
+        app.id = QString::fromLatin1(id);
+        app.name = u"Trail Journal "_s + app.id;
+        apps.append(app);
+    }
+    return apps;
 }
 
 } // namespace
@@ -241,6 +258,81 @@ private slots:
         const auto *bars = page.findChild<QWidget *>(u"releaseBars"_s);
         QVERIFY(bars);
         QCOMPARE(bars->findChildren<MiniBarRow *>().size(), 5); // four releases and "Now"
+    }
+
+    // The apps' "Top 10 by release" columns share a wide card's line, and wrap onto more lines in a
+    // narrow one rather than cutting a bar's name or figure.
+    void releaseBarsWrapWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wide") << 900 << 1;
+        QTest::newRow("narrow") << 407 << 3;
+    }
+
+    void releaseBarsWrapWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        Top10ReleaseBars card;
+        Top10ReleaseBars::Input input;
+        for (const TrackedApp &app : threeApps())
+            input.rows.push_back({app, {{u"Change \u00b7 Mar 5"_s, 12}, {u"Now"_s, 1234}}});
+        input.scale = 1234;
+        input.several = true;
+        card.setInput(input);
+        QVERIFY(card.minimumSizeHint().width() <= width);
+        card.resize(width, card.heightForWidth(width));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QSet<int> tops;
+        const QRect whole(QPoint(), card.size());
+        for (const MiniBarRow *bar : card.findChildren<MiniBarRow *>()) {
+            QVERIFY(whole.contains(QRect(bar->mapTo(&card, QPoint()), bar->size())));
+            for (const TextLabel *label : bar->findChildren<TextLabel *>())
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+        }
+        for (const QWidget *column : card.findChild<QWidget *>(u"releaseBarsColumns"_s)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            tops.insert(column->y());
+        QCOMPARE(int(tops.size()), lines);
+    }
+
+    // Entered and Left stand side by side while each keeps its searches whole, and Left goes under
+    // Entered in a narrow card; the app chips wrap beside the title instead of squeezing it.
+    void changesGoOneAboveTheOtherWhenNarrow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("wide") << 900 << true;
+        QTest::newRow("narrow") << 407 << false;
+    }
+
+    void changesGoOneAboveTheOtherWhenNarrow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        Top10ChangesCard card;
+        Top10ChangesCard::Input input;
+        input.apps = threeApps();
+        input.against = u"a week ago"_s;
+        input.entered = {{u"k1"_s, u"offline hiking notes"_s, 14, 6, u"a1"_s}, {u"k2"_s, u"plant journal"_s, std::nullopt, 9, u"a2"_s}};
+        input.left = {{u"k3"_s, u"bird song identifier"_s, 8, 13, u"a3"_s}};
+        card.setInput(input);
+        QVERIFY(card.minimumSizeHint().width() <= width);
+        card.resize(width, card.heightForWidth(width));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QRect whole(QPoint(), card.size());
+        for (const TextLabel *label : card.findChildren<TextLabel *>()) {
+            if (!label->isVisibleTo(&card) || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            QVERIFY2(whole.contains(QRect(label->mapTo(&card, QPoint()), label->size())), qPrintable(label->text()));
+        }
+        const QList<QWidget *> columns = card.findChild<QWidget *>(u"movesColumns"_s)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(columns.size(), 2);
+        QCOMPARE(columns.at(0)->y() == columns.at(1)->y(), sideBySide);
+        QCOMPARE(columns.at(1)->y() > columns.at(0)->geometry().bottom(), !sideBySide);
     }
 
     // With two grids following, Esc ends both, and Esc with nothing followed leaves them alone; the

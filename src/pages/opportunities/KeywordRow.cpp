@@ -53,6 +53,7 @@ TableHeader::TableHeader(bool showIcons, QWidget *parent) : QWidget(parent), m_s
 {
     setObjectName(QStringLiteral("oppTableHeader"));
     auto *row = new Row(this);
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setSpacing(oppColumn::spacing);
     row->setContentsMargins(4, 9, 4, 9);
     if (showIcons) {
@@ -114,7 +115,11 @@ KeywordRow::KeywordRow(const Input &input, QWidget *parent) : QAbstractButton(pa
     // The row is the one Tab stop; its painted pieces only name what it shows.
     setFocusPolicy(Qt::StrongFocus);
     m_targets = new PaintedTargets(this, {});
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Not fixed in height: a layout caps a fixed widget at its one-line height, and a stacked row is
+    // taller.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     repaintOnAppIcons(this);
     connect(m_targets, &PaintedTargets::changed, this, qOverload<>(&QWidget::update));
     showInput();
@@ -132,23 +137,21 @@ void KeywordRow::setColumnNeeds(const OppColumnNeeds &needs)
 {
     if (m_tableNeeds == needs)
         return;
-    const QSize hintBefore = sizeHint();
     m_tableNeeds = needs;
-    relayout(hintBefore);
+    relayout();
 }
 
 void KeywordRow::showInput()
 {
-    const QSize hintBefore = sizeHint();
     m_face = keywordRowFace(m_input);
     setAccessibleName(m_input.row.term);
-    relayout(hintBefore);
+    relayout();
 }
 
-void KeywordRow::relayout(QSize hintBefore)
+void KeywordRow::relayout()
 {
-    if (sizeHint() != hintBefore)
-        updateGeometry();
+    // Asked even where the hint stays: a stacked row's height follows its face and the table's needs.
+    updateGeometry();
     m_geometry.reset();
     placePieces();
     update();
@@ -197,7 +200,12 @@ QSize KeywordRow::sizeHint() const
 
 QSize KeywordRow::minimumSizeHint() const
 {
-    return {oppRowMinimumWidth(needs(), m_face.hasApp), m_face.height};
+    return {oppRowNarrowestWidth(needs(), m_face.hasApp), m_face.height};
+}
+
+int KeywordRow::heightForWidth(int width) const
+{
+    return keywordRowHeight(m_face, needs(), width);
 }
 
 bool KeywordRow::event(QEvent *event)

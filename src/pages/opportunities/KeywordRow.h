@@ -22,6 +22,9 @@ class TableHeader final : public QWidget
 public:
     explicit TableHeader(bool showIcons, QWidget *parent = nullptr);
 
+    // The titles stand over columns only: the table hides them while its rows stack.
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
     // What the titles need, as the rows' needs count them (the search's title left out).
     OppColumnNeeds titleNeeds() const;
     // The table's needs: the titles then stand over the rows' cells at every width.
@@ -62,6 +65,8 @@ public:
     const PaintedTargets &pieces() const { return *m_targets; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -73,7 +78,7 @@ protected:
 private:
     void showInput();
     const OppColumnNeeds &needs() const { return m_tableNeeds ? *m_tableNeeds : m_face.needs; }
-    void relayout(QSize hintBefore);
+    void relayout();
     const KeywordRowGeometry &geometry();
     void placePieces();
 

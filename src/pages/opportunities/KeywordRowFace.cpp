@@ -4,6 +4,7 @@
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
 #include "design/DistinctKey.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
@@ -41,6 +42,7 @@ constexpr int kListingGap = 4;
 constexpr int kSymbol = 10; // a 9.5-point symbol's square, rounded up
 constexpr qreal kSymbolSize = 9.5;
 constexpr int kTermMinWidth = 60;
+constexpr int kStackedLineGap = 6; // between the lines of a row too narrow for the columns
 constexpr int kGaps = int(oppColumn::count) * oppColumn::spacing;
 constexpr std::size_t kDemandColumn = 1; // in oppColumn::widths
 
@@ -281,47 +283,143 @@ KeywordRowFace keywordRowFace(const KeywordRowInput &input)
     return face;
 }
 
+namespace {
+
+// The five cells' heights, in column order.
+std::array<int, oppColumn::count> cellHeights(const KeywordRowFace &face)
+{
+    return {rankHeight(face), demandSize(face).height(), rivalsSize(face).height(), face.exact.sizeHint().height(), listingSize(face).height()};
+}
+
+// A cell's width under the search: what the table's cells need, a long typed prefix cut as in its
+// column.
+int stackedWidth(const OppColumnNeeds &needs, std::size_t column)
+{
+    return column == kDemandColumn ? std::min(needs.cells[column], oppColumn::demandMost) : needs.cells[column];
+}
+
+int leadWidth(bool icons)
+{
+    return kPadX + (icons ? oppColumn::icon + oppColumn::spacing : 0);
+}
+
+// Where the search and the five cells go in a row too narrow for the columns: the search on a line of
+// its own, then the cells at the widths the table's columns give way to, wrapping onto as few lines as
+// the row's width needs, each cell centred in its line's height.
+struct StackedRow
+{
+    QRect term;
+    int termLine = 0;
+    std::array<QRect, oppColumn::count> places{};
+    int height = 0;
+};
+
+StackedRow stackedRow(const KeywordRowFace &face, const OppColumnNeeds &needs, int width)
+{
+    StackedRow stacked;
+    const int left = leadWidth(face.hasApp);
+    const int termHeight = face.term.sizeHint().height();
+    stacked.termLine = std::max(termHeight, face.hasApp ? oppColumn::icon : 0);
+    stacked.term = QRect(left, kPadY + (stacked.termLine - termHeight) / 2, std::max(0, width - kPadX - left), termHeight);
+    const std::array<int, oppColumn::count> heights = cellHeights(face);
+    std::vector<QSizeF> ideal;
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        ideal.emplace_back(stackedWidth(needs, i), heights[i]);
+    const int lineWidth = std::max(1, width - kPadX - left);
+    int top = kPadY + stacked.termLine + kStackedLineGap;
+    for (const FlowRow &line : flowRows(ideal, lineWidth, oppColumn::spacing)) {
+        int x = left;
+        for (const int item : line.items) {
+            const int cellWidth = std::min(int(ideal[std::size_t(item)].width()), lineWidth);
+            stacked.places[std::size_t(item)] = QRect(x, top, cellWidth, int(line.height));
+            x += cellWidth + oppColumn::spacing;
+        }
+        top += int(line.height) + kStackedLineGap;
+    }
+    stacked.height = top - kStackedLineGap + kPadY;
+    return stacked;
+}
+
+} // namespace
+
+bool oppRowStacks(const OppColumnNeeds &needs, bool icons, int width)
+{
+    return width < oppRowMinimumWidth(needs, icons);
+}
+
+int oppRowNarrowestWidth(const OppColumnNeeds &needs, bool icons)
+{
+    int widest = kTermMinWidth;
+    for (std::size_t i = 0; i < oppColumn::count; ++i)
+        widest = std::max(widest, stackedWidth(needs, i));
+    return leadWidth(icons) + widest + kPadX;
+}
+
+int keywordRowHeight(const KeywordRowFace &face, const OppColumnNeeds &needs, int width)
+{
+    return oppRowStacks(needs, face.hasApp, width) ? stackedRow(face, needs, width).height : face.height;
+}
+
 KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, const OppColumnNeeds &needs, QSize size)
 {
-    const auto [you, demandW, toBeat, names, listed] = oppColumnWidths(needs, face.hasApp, size.width());
     KeywordRowGeometry at;
     at.size = size;
-    const int top = kPadY;
-    const int inner = std::max(0, size.height() - 2 * kPadY);
-    // Every cell is centred in the row's height, as the row's layout centred its cells.
-    const auto centred = [top, inner](int height) { return top + std::max(0, inner - height) / 2; };
-    int x = kPadX;
-    if (face.hasApp) {
-        at.appIcon = QRect(x, centred(oppColumn::icon), oppColumn::icon, oppColumn::icon);
-        x += oppColumn::icon + oppColumn::spacing;
+    // Each cell's place: its column in the row's height, or its spot on a line under the search.
+    std::array<QRect, oppColumn::count> places{};
+    if (oppRowStacks(needs, face.hasApp, size.width())) {
+        const StackedRow stacked = stackedRow(face, needs, size.width());
+        if (face.hasApp)
+            at.appIcon = QRect(kPadX, kPadY + (stacked.termLine - oppColumn::icon) / 2, oppColumn::icon, oppColumn::icon);
+        at.term = stacked.term;
+        places = stacked.places;
+    } else {
+        const std::array<int, oppColumn::count> widths = oppColumnWidths(needs, face.hasApp, size.width());
+        const int top = kPadY;
+        const int inner = std::max(0, size.height() - 2 * kPadY);
+        // Every cell is centred in the row's height, as the row's layout centred its cells.
+        const auto centred = [top, inner](int height) { return top + std::max(0, inner - height) / 2; };
+        int x = kPadX;
+        if (face.hasApp) {
+            at.appIcon = QRect(x, centred(oppColumn::icon), oppColumn::icon, oppColumn::icon);
+            x += oppColumn::icon + oppColumn::spacing;
+        }
+        const int rest = size.width() - kPadX - x - sumOf(widths) - kGaps;
+        at.term = QRect(x, centred(face.term.sizeHint().height()), std::max(rest, kTermMinWidth), face.term.sizeHint().height());
+        x = at.term.right() + 1 + oppColumn::spacing;
+        for (std::size_t i = 0; i < oppColumn::count; ++i) {
+            places[i] = QRect(x, top, widths[i], inner);
+            x += widths[i] + oppColumn::spacing;
+        }
     }
-    const int rest = size.width() - kPadX - x - (you + demandW + toBeat + names + listed) - kGaps;
-    at.term = QRect(x, centred(face.term.sizeHint().height()), std::max(rest, kTermMinWidth), face.term.sizeHint().height());
-    x = at.term.right() + 1 + oppColumn::spacing;
+    const auto centred = [](const QRect &slot, int height) { return slot.top() + std::max(0, slot.height() - height) / 2; };
+    const auto &[youSlot, demandSlot, rivalsSlot, exactSlot, listingSlot] = places;
 
     // "You": centred in its column, the odd pixel to the left as the layout's stretches share it.
+    const int you = youSlot.width();
     const int rankW = std::min(rankWidth(face), you);
-    at.rankCell = QRect(x + (you - rankW + 1) / 2, centred(rankHeight(face)), rankW, rankHeight(face));
+    at.rankCell = QRect(youSlot.x() + (you - rankW + 1) / 2, centred(youSlot, rankHeight(face)), rankW, rankHeight(face));
     at.rankChip = QRect(at.rankCell.x() + (rankW - kChipWidth) / 2, at.rankCell.y(), kChipWidth, kChipHeight);
     if (face.today) {
         const int lineW = std::min(face.today->sizeHint().width(), rankW);
         at.today = QRect(at.rankCell.x() + (rankW - lineW) / 2, at.rankCell.y() + kChipHeight + kRankLineGap, lineW, face.today->sizeHint().height());
     }
-    x += you + oppColumn::spacing;
 
+    int x = demandSlot.x();
     const QSize demand = demandSize(face);
     const QSize dots = search::DemandDots::rowSize();
-    at.demandCell = QRect(x, centred(demand.height()), std::min(demand.width(), demandW), demand.height());
+    at.demandCell = QRect(x, centred(demandSlot, demand.height()), std::min(demand.width(), demandSlot.width()), demand.height());
     at.dots = QRect(QPoint(x, at.demandCell.y() + (demand.height() - dots.height()) / 2), dots);
     at.demand = QRect(x + dots.width() + kDotsGap, at.demandCell.y() + (demand.height() - face.demand.sizeHint().height()) / 2,
                       at.demandCell.width() - dots.width() - kDotsGap, face.demand.sizeHint().height());
-    x += demandW + oppColumn::spacing;
 
-    at.rivalsColumn = QRect(x, top, toBeat, inner);
+    x = rivalsSlot.x();
+    const int toBeat = rivalsSlot.width();
+    at.rivalsColumn = rivalsSlot;
     if (face.rivals.empty()) {
-        at.none = QRect(x, centred(face.none.sizeHint().height()), std::min(face.none.sizeHint().width(), toBeat), face.none.sizeHint().height());
+        at.none = QRect(x, centred(rivalsSlot, face.none.sizeHint().height()), std::min(face.none.sizeHint().width(), toBeat),
+                        face.none.sizeHint().height());
     } else {
-        const int chipsTop = centred(rivalsSize(face).height());
+        const int chipsTop = centred(rivalsSlot, rivalsSize(face).height());
         const int chipsHeight = rivalsSize(face).height();
         // The hidden dash stands before the chips, the closing stretch after them.
         std::vector<int> widths{0};
@@ -347,16 +445,18 @@ KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, const OppColum
             left += widths[i] + kRivalGap;
         }
     }
-    x += toBeat + oppColumn::spacing;
 
+    x = exactSlot.x();
+    const int names = exactSlot.width();
     const int exactW = std::min(face.exact.sizeHint().width(), names);
-    at.exact = QRect(x + names - exactW, centred(face.exact.sizeHint().height()), exactW, face.exact.sizeHint().height());
-    x += names + oppColumn::spacing;
+    at.exact = QRect(x + names - exactW, centred(exactSlot, face.exact.sizeHint().height()), exactW, face.exact.sizeHint().height());
 
     using Kind = ListingCellContent::Kind;
+    x = listingSlot.x();
+    const int listed = listingSlot.width();
     const QSize listing = listingSize(face);
-    at.listingColumn = QRect(x, top, listed, inner);
-    at.listingCell = QRect(x, centred(listing.height()), std::min(listing.width(), listed), listing.height());
+    at.listingColumn = listingSlot;
+    at.listingCell = QRect(x, centred(listingSlot, listing.height()), std::min(listing.width(), listed), listing.height());
     const int cellTop = at.listingCell.y();
     const auto middle = [cellTop, &listing](int height) { return cellTop + (listing.height() - height) / 2; };
     if (face.listing == Kind::text) {

@@ -57,6 +57,10 @@ std::array<int, oppColumn::count> oppColumnWidths(const OppColumnNeeds &needs, b
 // and its minimum, with the columns at their needs and a short search.
 int oppRowHintWidth(const OppColumnNeeds &needs, bool icons);
 int oppRowMinimumWidth(const OppColumnNeeds &needs, bool icons);
+// Below its minimum a row stacks: the search on a line of its own and the cells wrapping under it, at
+// the widths the columns give way to. The narrowest such row still shows its widest cell whole.
+bool oppRowStacks(const OppColumnNeeds &needs, bool icons, int width);
+int oppRowNarrowestWidth(const OppColumnNeeds &needs, bool icons);
 
 struct KeywordRowInput
 {
@@ -147,6 +151,8 @@ struct KeywordRowGeometry
 };
 
 KeywordRowGeometry keywordRowGeometry(const KeywordRowFace &face, const OppColumnNeeds &needs, QSize size);
+// The row's height at a width: the face's own, or a stacked row's lines.
+int keywordRowHeight(const KeywordRowFace &face, const OppColumnNeeds &needs, int width);
 
 // Draws the row's pieces (not its hover tint).
 void paintKeywordRow(QPainter &painter, const KeywordRowFace &face, const KeywordRowGeometry &geometry);

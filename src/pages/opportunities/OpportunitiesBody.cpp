@@ -71,7 +71,10 @@ OpportunitiesBody::OpportunitiesBody(OppIntents intents, QWidget *parent)
     m_searchesHeader = new QWidget(m_searches);
     m_searchesHeader->setObjectName(QStringLiteral("searchesHeader"));
     auto *headerRow = bareRow(m_searchesHeader, 10);
-    headerRow->addWidget(new TextLabel(QStringLiteral("Searches"), uiFont(14, QFont::DemiBold), RDColor::ink, m_searchesHeader));
+    auto *title = new TextLabel(QStringLiteral("Searches"), uiFont(14, QFont::DemiBold), RDColor::ink, m_searchesHeader);
+    // The title keeps its width; the app chips beside it wrap instead.
+    title->setSizePolicy(QSizePolicy::Fixed, title->sizePolicy().verticalPolicy());
+    headerRow->addWidget(title, 0, Qt::AlignTop);
     headerRow->addStretch(1);
     column->addWidget(m_searchesHeader);
     m_picker = new GroupPicker([this](const QString &verdict) { pick(verdict); }, m_searches);
@@ -180,6 +183,7 @@ void OpportunitiesBody::renderSearchesCard(const OppGroupedItems &visible, const
     if (several && !m_chips) {
         m_chips = new AppFilterChips(identities, m_input.state.filter, m_searchesHeader);
         m_chips->setObjectName(QStringLiteral("oppFilter"));
+        m_chips->setWraps(true);
         connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
             if (m_intents.filter)
                 m_intents.filter(picked);

@@ -66,7 +66,8 @@ void SearchesTable::setInput(const QList<OppItem> &rows, bool showIcons, bool sh
         if (m_header) {
             retireWidget(m_header);
         } else {
-            m_column->insertWidget(0, new Hairline(this));
+            m_headerLine = new Hairline(this);
+            m_column->insertWidget(0, m_headerLine);
         }
         m_header = header;
         m_headerIcons = showIcons;
@@ -96,9 +97,26 @@ void SearchesTable::setInput(const QList<OppItem> &rows, bool showIcons, bool sh
     m_header->setColumnNeeds(needs);
     for (KeywordRow *row : shownRows)
         row->setColumnNeeds(needs);
+    m_needs = needs;
+    showHeader();
     m_footer->setVisible(oppRowsNeedToggle(rows.size()));
     m_toggle->setTotal(rows.size());
     m_toggle->setChecked(showAll);
+}
+
+void SearchesTable::showHeader()
+{
+    // Stacked rows have no columns to title.
+    const bool columns = !oppRowStacks(m_needs, m_headerIcons, width());
+    m_header->setVisible(columns);
+    m_headerLine->setVisible(columns);
+}
+
+void SearchesTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_header)
+        showHeader();
 }
 
 QList<KeywordRow *> SearchesTable::rows() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/KeyedColumn.h"
+#include "pages/opportunities/KeywordRowFace.h"
 #include "pages/opportunities/OppGroups.h"
 
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
 };
 
 // The current group's searches under the column titles, at most fifteen unless opened, and the toggle
-// under them when there are more. Rows are kept by item id, so a refresh or a new pick keeps the rows
+// under them when there are more; in a table too narrow for the columns, the rows stack without titles. Rows are kept by item id, so a refresh or a new pick keeps the rows
 // that stay (and their hover and focus).
 class SearchesTable final : public QWidget
 {
@@ -57,11 +58,19 @@ public:
     QList<KeywordRow *> rows() const;
     ShowMoreButton *toggle() const { return m_toggle; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The column titles and their hairline while the rows stand in columns.
+    void showHeader();
+
     Open m_open;
     QVBoxLayout *m_column;
     TableHeader *m_header = nullptr;
+    QWidget *m_headerLine = nullptr;
     bool m_headerIcons = false;
+    OppColumnNeeds m_needs; // the widest cells of the rows shown
     KeyedColumn<SearchesTableEntry> m_entries;
     QWidget *m_footer;
     ShowMoreButton *m_toggle;

@@ -104,6 +104,8 @@ void RankingsHeader::showChips(const Input &input)
         if (!chipApps.empty()) {
             m_chips = new AppFilterChips(chipApps, input.appFilter, m_chipsRow->parentWidget());
             m_chips->setObjectName(QStringLiteral("rankingsChips"));
+            // Under the modes in a narrow card, the chips wrap rather than widen the page.
+            m_chips->setWraps(true);
             connect(m_chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) {
                 if (m_hooks.pickApp)
                     m_hooks.pickApp(picked);

@@ -77,6 +77,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("bandsRow"));
         setAccessibleName(m_name);
+        // The bar narrows with the card; the name and the count keep their widths.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         FocusRingOverlay::whileFocused(this, 8);
         setToolTip(plainToolTip(QStringLiteral("Show ") + app.name + QStringLiteral("'s searches")));
         QHBoxLayout *row = bareRow(this, 14);

@@ -30,6 +30,40 @@ namespace velmora::releases {
 
 namespace {
 
+// The changes card and the rank moves card: side by side, each at the top of the row, while both get
+// at least kPairColumnLeast; in a narrow window the rank moves go under the changes.
+class CardPairLayout final : public QBoxLayout
+{
+public:
+    explicit CardPairLayout(QWidget *parent) : QBoxLayout(QBoxLayout::LeftToRight, parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(kSpacing);
+    }
+
+    void setGeometry(const QRect &rect) override
+    {
+        setDirection(rect.width() >= 2 * kPairColumnLeast + kSpacing ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        QBoxLayout::setGeometry(rect);
+    }
+
+    // The least is one card's: however it stands now, a narrower row puts the cards one above the other.
+    QSize minimumSize() const override
+    {
+        QSize least;
+        for (int i = 0; i < count(); ++i) {
+            if (const QLayoutItem *item = itemAt(i); !item->isEmpty())
+                least = least.expandedTo(item->minimumSize());
+        }
+        const QMargins margins = contentsMargins();
+        return least.grownBy(margins);
+    }
+
+private:
+    static constexpr int kPairColumnLeast = 300;
+    static constexpr int kSpacing = 12;
+};
+
 QString capitalisedFirst(QString text)
 {
     if (!text.isEmpty())
@@ -97,7 +131,7 @@ void ReleasePageView::render()
         m_strip = new VersionStrip(m_data, pickedIndex(), [this](std::size_t index) { pick(index); }, m_pair);
         column->addWidget(m_strip);
         m_cardsHost = new QWidget(m_pair);
-        bareRow(m_cardsHost, 12);
+        new CardPairLayout(m_cardsHost);
         column->addWidget(m_cardsHost);
         m_layout->insertWidget(m_headline ? 1 : 0, m_pair);
         showPickedCards();
@@ -197,7 +231,7 @@ void ReleasePageView::showPickedCards()
         return;
     }
     const CrossFadeShot before = crossFadeCapture(m_cardsHost);
-    auto *cards = static_cast<QHBoxLayout *>(m_cardsHost->layout());
+    auto *cards = static_cast<QBoxLayout *>(m_cardsHost->layout());
     m_cardsKey = key;
     retireWidget(m_changes);
     m_changes = new ChangesCard(m_data, *picked, m_app, m_serviceName, m_cardsHost);

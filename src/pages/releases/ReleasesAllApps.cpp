@@ -11,6 +11,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/TextFormat.h"
 #include "design/TextLabel.h"
@@ -44,74 +45,96 @@ QVBoxLayout *allAppsColumn(const QString &label, int width, QWidget *parent)
     return column;
 }
 
+// The least the app's name keeps beside its figures, with the icon, and the status column's least.
+constexpr int kNameLeast = 150;
+constexpr int kAppLeast = 44 + 16 + kNameLeast;
+constexpr int kStatusLeast = 190;
+
 QString releasesStatusColumnName()
 {
     return QStringLiteral("releasesStatusColumn");
 }
 
+// The row's inside: the app beside its figures and status while they fit on one line; in a narrow
+// window the figures go under the app, and the status under the figures.
 QWidget *releaseEntryInside(const ReleasesEntry &entry, QWidget *parent)
 {
     auto *inner = new QWidget(parent);
     auto *row = bareRow(inner, 16);
+    auto *body = new QWidget(inner);
+    auto *bodyLayout = new LeadBlockLayout(16, kAppLeast, body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setLeadAtEnd(true);
+    auto *identity = new QWidget(body);
+    auto *identityRow = bareRow(identity, 16);
     const std::optional<QUrl> icon =
         entry.app.iconUrl && isWebLink(QUrl(*entry.app.iconUrl)) ? std::optional<QUrl>(QUrl(*entry.app.iconUrl)) : std::nullopt;
-    row->addWidget(new AppIconView(icon, 44, inner));
+    identityRow->addWidget(new AppIconView(icon, 44, identity));
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
-    auto *name = allAppsText(shortAppName(entry.app.name), 15, QFont::DemiBold, RDColor::ink, inner);
+    auto *name = allAppsText(shortAppName(entry.app.name), 15, QFont::DemiBold, RDColor::ink, identity);
     name->setToolTip(plainToolTip(entry.app.name));
-    name->setMinimumWidth(150);
+    name->setMinimumWidth(kNameLeast);
     names->addWidget(name);
     names->addWidget(allAppsText(entry.event ? eventLabel(*entry.event) + QStringLiteral(" \u00B7 ")
                                                    + dayText(entry.event->date)
                                              : QStringLiteral("No releases yet"),
-                                 12.5, QFont::Normal, RDColor::secondary, inner));
-    row->addLayout(names);
-    row->addStretch(1);
+                                 12.5, QFont::Normal, RDColor::secondary, identity));
+    identityRow->addLayout(names);
+    identityRow->addStretch(1);
+    bodyLayout->addWidget(identity);
     if (entry.event) {
         const ChangeEvent &event = *entry.event;
         const bool readable = event.impact.hasRead();
         const ImpactSummary &summary = event.impact.summary;
-        auto *moves = allAppsColumn(QStringLiteral("Moves"), 96, inner);
-        auto *top = allAppsColumn(QStringLiteral("Top 10"), 96, inner);
+        auto *figures = new QWidget(body);
+        auto *figuresLayout = new LeadBlockLayout(16, kStatusLeast, figures);
+        figuresLayout->setContentsMargins(0, 0, 0, 0);
+        auto *counts = new QWidget(figures);
+        auto *countsRow = bareRow(counts, 16);
+        auto *moves = allAppsColumn(QStringLiteral("Moves"), 96, counts);
+        auto *top = allAppsColumn(QStringLiteral("Top 10"), 96, counts);
         if (readable) {
             auto *values = new QHBoxLayout;
             values->setSpacing(8);
             const std::int64_t climbs = climbsOf(summary), falls = fallsOf(summary);
             values->addWidget(allAppsText(text::up + QLatin1Char(' ') + plainIntegerText(climbs), 15, QFont::DemiBold,
-                                          climbs >= 1 ? RDColor::good : RDColor::muted, inner, true));
+                                          climbs >= 1 ? RDColor::good : RDColor::muted, counts, true));
             values->addWidget(allAppsText(text::down + QLatin1Char(' ') + plainIntegerText(falls), 15, QFont::DemiBold,
-                                          falls >= 1 ? RDColor::bad : RDColor::muted, inner, true));
+                                          falls >= 1 ? RDColor::bad : RDColor::muted, counts, true));
             values->addStretch(1);
             moves->addLayout(values);
             const std::int64_t change = top10ChangeOf(summary);
             top->addWidget(allAppsText(plainIntegerText(summary.top10Before) + QStringLiteral(" \u2192 ")
                                            + plainIntegerText(summary.top10After),
                                        15, QFont::DemiBold,
-                                       change > 0 ? RDColor::good : (change < 0 ? RDColor::bad : RDColor::ink), inner,
+                                       change > 0 ? RDColor::good : (change < 0 ? RDColor::bad : RDColor::ink), counts,
                                        true));
         } else {
-            moves->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, inner));
-            top->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, inner));
+            moves->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, counts));
+            top->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, counts));
         }
-        row->addLayout(moves);
-        row->addLayout(top);
+        countsRow->addLayout(moves);
+        countsRow->addLayout(top);
+        figuresLayout->addWidget(counts);
         auto *status = new QVBoxLayout;
         status->setSpacing(4);
-        status->addWidget(new RDTag(impactStatusLabel(event.impact), RDColor::secondary, inner), 0, Qt::AlignRight);
+        auto *statusHolder = new QWidget(figures);
+        status->addWidget(new RDTag(impactStatusLabel(event.impact), RDColor::secondary, statusHolder), 0, Qt::AlignRight);
         auto *next = allAppsText(readStillRuns(event.impact)
                                      ? QStringLiteral("Next change after ") + dayText(event.impact.completeOn)
                                      : QStringLiteral("Next change any time"),
-                                 12, QFont::Normal, RDColor::muted, inner);
+                                 12, QFont::Normal, RDColor::muted, statusHolder);
         next->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         status->addWidget(next, 0, Qt::AlignRight);
-        auto *statusHolder = new QWidget(inner);
         statusHolder->setLayout(status);
         status->setContentsMargins(0, 0, 0, 0);
         statusHolder->setObjectName(releasesStatusColumnName());
-        statusHolder->setMinimumWidth(190);
-        row->addWidget(statusHolder);
+        statusHolder->setMinimumWidth(kStatusLeast);
+        figuresLayout->addWidget(statusHolder);
+        bodyLayout->addWidget(figures);
     }
+    row->addWidget(body, 1);
     row->addWidget(new RDCardChevron(inner));
     return inner;
 }
@@ -218,8 +241,11 @@ void ReleasesAllAppsCards::alignStatuses()
     int statusWidth = 0;
     for (const QWidget *status : statuses)
         statusWidth = std::max(statusWidth, status->sizeHint().width());
-    for (QWidget *status : statuses)
+    for (QWidget *status : statuses) {
         status->setMinimumWidth(statusWidth);
+        // Beside the row's figures only while it has that width there.
+        static_cast<LeadBlockLayout *>(status->parentWidget()->layout())->setBesideFrom(statusWidth);
+    }
 }
 
 ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)

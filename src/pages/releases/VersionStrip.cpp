@@ -5,6 +5,7 @@
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/KeyedColumn.h"
 #include "design/Motion.h"
 #include "design/MotionCurve.h"
@@ -546,9 +547,17 @@ VersionStrip::VersionStrip(const ReleasesPayload &data, std::optional<std::size_
     setFocusPolicy(Qt::ClickFocus);
     auto *column = bareColumn(this, 10);
     auto *header = bareRow(nullptr, 8);
-    header->addWidget(new RDSectionTitle(QStringLiteral("Every change"), std::nullopt, this));
-    m_countLabel = new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, this);
-    header->addWidget(m_countLabel);
+    // The count beside the title, or under it where the window is too narrow for both on one line.
+    auto *titles = new QWidget(this);
+    auto *titlesLayout = new LeadBlockLayout(8, 0, titles);
+    titlesLayout->setContentsMargins(0, 0, 0, 0);
+    titlesLayout->setLeadAtEnd(true);
+    auto *title = new RDSectionTitle(QStringLiteral("Every change"), std::nullopt, titles);
+    titlesLayout->addWidget(title);
+    titlesLayout->setBesideFrom(title->sizeHint().width());
+    m_countLabel = new TextLabel(stripCountText(data), uiFont(12.5), RDColor::muted, titles);
+    titlesLayout->addWidget(m_countLabel);
+    header->addWidget(titles);
     header->addStretch(1);
     m_previous = new StripChevron(QStringLiteral("chevron.left"), this);
     m_next = new StripChevron(QStringLiteral("chevron.right"), this);

@@ -1,5 +1,6 @@
 #include "pages/top10/Top10ChangesCard.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/DistinctKey.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::top10 {
 
@@ -177,27 +180,39 @@ private:
 Top10ChangesCard::Top10ChangesCard(QWidget *parent)
     : Card(16, 16, parent)
     , m_header(new QHBoxLayout)
-    , m_chips([this](AppFilterChips *chips) { m_header->insertWidget(1, chips); },
+    , m_chips(
+          [this](AppFilterChips *chips) {
+              chips->setWraps(true);
+              m_header->insertWidget(1, chips);
+          },
               [this](const std::optional<QString> &picked) { emit filterPicked(picked); })
 {
     setObjectName(QStringLiteral("changesCard"));
     QVBoxLayout *stack = contentLayout();
     stack->setSpacing(12);
     m_header->setSpacing(10);
-    m_header->addWidget(new TextLabel(QStringLiteral("Changes"), uiFont(14, QFont::DemiBold), RDColor::ink, this));
+    auto *title = new TextLabel(QStringLiteral("Changes"), uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    // The title keeps its width; the app chips beside it wrap instead.
+    title->setSizePolicy(QSizePolicy::Fixed, title->sizePolicy().verticalPolicy());
+    m_header->addWidget(title, 0, Qt::AlignTop);
     m_header->addStretch(1);
     m_against = new TextLabel(QString(), uiFont(11.5), RDColor::muted, this);
     m_against->setKeepsIdealWidth(true);
     m_header->addWidget(m_against);
     stack->addLayout(m_header);
 
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(24);
-    m_entered = new Top10MovesColumn(true, this);
-    m_leftColumn = new Top10MovesColumn(false, this);
-    columns->addWidget(m_entered, 1);
-    columns->addWidget(m_leftColumn, 1);
-    stack->addLayout(columns);
+    // Entered and Left share the width while each keeps its searches whole there; narrower, Left goes
+    // under Entered.
+    auto *columns = new QWidget(this);
+    columns->setObjectName(QStringLiteral("movesColumns"));
+    m_columns = new AdaptiveGridLayout(0, 24, 16, columns);
+    m_columns->setContentsMargins(0, 0, 0, 0);
+    m_columns->setTileRows(true);
+    m_entered = new Top10MovesColumn(true, columns);
+    m_leftColumn = new Top10MovesColumn(false, columns);
+    m_columns->addWidget(m_entered);
+    m_columns->addWidget(m_leftColumn);
+    stack->addWidget(columns);
     m_more = new ShowMoreButton(0, this);
     m_more->hide();
     // Only a click is the user's: the card sets the checked state itself on every input.
@@ -221,6 +236,7 @@ void Top10ChangesCard::setInput(const Input &input)
     m_against->setText(QStringLiteral("Vs ") + input.against);
     m_entered->setInput(input.entered, input.showAll, input.apps, several);
     m_leftColumn->setInput(input.left, input.showAll, input.apps, several);
+    m_columns->setMinimumColumnWidth(std::max(m_entered->sizeHint().width(), m_leftColumn->sizeHint().width()));
     const qsizetype longer = qsizetype(std::max(input.entered.size(), input.left.size()));
     m_more->setVisible(longer > kTop10ShownMoves);
     m_more->setTotal(longer);

@@ -14,6 +14,7 @@
 class QHBoxLayout;
 
 namespace velmora {
+class AdaptiveGridLayout;
 class ShowMoreButton;
 class TextLabel;
 } // namespace velmora
@@ -22,7 +23,7 @@ namespace velmora::top10 {
 
 class Top10MovesColumn;
 
-// "Changes": the searches that entered and left the top 10 against the comparison, side by side, the
+// "Changes": the searches that entered and left the top 10 against the comparison, side by side (one above the other in a narrow card), the
 // app filter over them on a page of several apps and "show all" under them when either list is long.
 // Each move's row is kept by the move's id and takes its new ranks in place.
 class Top10ChangesCard final : public Card
@@ -59,6 +60,7 @@ private:
     QHBoxLayout *m_header;
     AppChipsSlot m_chips;
     TextLabel *m_against;
+    AdaptiveGridLayout *m_columns; // Entered and Left
     Top10MovesColumn *m_entered;
     Top10MovesColumn *m_leftColumn;
     ShowMoreButton *m_more;

@@ -1,5 +1,6 @@
 #include "pages/top10/Top10ReleaseBars.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Bars.h"
@@ -13,6 +14,13 @@
 #include <QVBoxLayout>
 
 namespace velmora::top10 {
+
+namespace {
+
+// The least an app's column takes: its bars' 120-point names, a short bar and the figure.
+constexpr int kColumnLeast = 200;
+
+} // namespace
 
 // One app's bars, oldest release first and "Now" last, under the app's name on a page of several apps.
 class Top10ReleaseBarsColumn final : public QWidget
@@ -65,10 +73,15 @@ Top10ReleaseBars::Top10ReleaseBars(QWidget *parent) : Card(16, 16, parent)
     setObjectName(QStringLiteral("releaseBars"));
     contentLayout()->setSpacing(12);
     contentLayout()->addWidget(new RDCardHeader(std::nullopt, QStringLiteral("Top 10 by release"), std::nullopt, nullptr, this));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(28);
-    contentLayout()->addLayout(row);
-    m_columns.setPlacer(boxPlacer(row));
+    // The apps' columns share the card's width; in a narrow window they wrap onto even lines before a
+    // column gets narrower than its bars' names, bars and figures.
+    auto *columns = new QWidget(this);
+    columns->setObjectName(QStringLiteral("releaseBarsColumns"));
+    auto *grid = new AdaptiveGridLayout(kColumnLeast, 28, 16, columns);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setTileRows(true);
+    contentLayout()->addWidget(columns);
+    m_columns.setPlacer(appendPlacer(grid));
 }
 
 void Top10ReleaseBars::setInput(const Input &input)
@@ -81,9 +94,6 @@ void Top10ReleaseBars::setInput(const Input &input)
     for (const ReleaseBarsRow &row : input.rows)
         m_columns.ensure(keys.take(row.app.id), [this] { return new Top10ReleaseBarsColumn(this); })->setInput(row, input.scale, input.several);
     m_columns.reconcile(keys.list());
-    auto *row = static_cast<QBoxLayout *>(contentLayout()->itemAt(contentLayout()->count() - 1)->layout());
-    for (Top10ReleaseBarsColumn *column : m_columns.widgets())
-        row->setStretchFactor(column, 1);
 }
 
 } // namespace velmora::top10
