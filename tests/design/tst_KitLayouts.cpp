@@ -422,11 +422,12 @@ private Q_SLOTS:
         QFETCH(int, lines);
         QWidget host;
         auto *chips = new AppFilterChips({ { u"1"_s, u"Fieldnotes"_s, std::nullopt }, { u"2"_s, u"Crumbs"_s, std::nullopt } }, u"2"_s);
-        chips->wrapOntoLines();
+        chips->setWraps(true);
         QVERIFY(chips->hasHeightForWidth());
         const int height = chips->heightForWidth(width);
         QVERIFY(test::showAtWidth(host, chips, width));
-        QCOMPARE(chips->geometry(), QRect(0, 0, width, height));
+        // No wider than their one line, nor than the row.
+        QCOMPARE(chips->geometry(), QRect(0, 0, std::min(width, chips->sizeHint().width()), height));
         const QList<RDFilterChip *> buttons = chips->findChildren<RDFilterChip *>();
         QCOMPARE(buttons.size(), 3);
         QSet<int> tops;

@@ -148,7 +148,7 @@ void CountriesBody::makeDetails()
     // The chips take the room right of the title and wrap onto lines where a narrow card leaves too little.
     m_chips = std::make_unique<AppChipsSlot>(
         [this](AppFilterChips *chips) {
-            chips->wrapOntoLines();
+            chips->setWraps(true);
             m_trackedHeader->insertWidget(1, chips, 1);
         },
         [this](const std::optional<QString> &picked) { setFilter(picked); });
