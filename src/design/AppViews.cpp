@@ -310,14 +310,12 @@ void RDFilterChip::paintEvent(QPaintEvent *)
 
 AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,
                                QWidget *parent)
-    : QWidget(parent)
+    : OneLineFlow(6, parent)
 {
-    QHBoxLayout *row = bareRow(this, 6);
     m_all = new RDFilterChip(QStringLiteral("All apps"), std::nullopt, false, this);
     connect(m_all, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
-    row->addWidget(m_all);
-    m_chips.setPlacer(boxPlacer(row, 1));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    flow()->addWidget(m_all);
+    m_chips.setPlacer(listPlacer(flow(), 1));
     setInput(apps, picked);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/AppIdentity.h"
+#include "design/FlowLayout.h"
 #include "design/KeyedColumn.h"
 #include "design/Palette.h"
 
@@ -111,8 +112,9 @@ private:
 
 // "All apps" and one chip per app; picking writes the app id (nullopt for all apps). Each app's chip is
 // made once for its id: fed other apps, the chips of the apps that stay are kept (focus included), take
-// the app's new name and icon, and move to the app's place; the chips of apps that left go.
-class AppFilterChips final : public QWidget
+// the app's new name and icon, and move to the app's place; the chips of apps that left go. They take
+// one line where there is room and wrap onto further lines where not.
+class AppFilterChips final : public OneLineFlow
 {
     Q_OBJECT
 

@@ -36,6 +36,14 @@ void LeadBlockLayout::setLeadAtEnd(bool atEnd)
     invalidate();
 }
 
+void LeadBlockLayout::setEndLeadAtTop(bool atTop)
+{
+    if (atTop == m_endLeadAtTop)
+        return;
+    m_endLeadAtTop = atTop;
+    invalidate();
+}
+
 bool LeadBlockLayout::items(QLayoutItem *&lead, QLayoutItem *&rest) const
 {
     const std::vector<QLayoutItem *> shown = shownItems();
@@ -115,7 +123,7 @@ void LeadBlockLayout::setGeometry(const QRect &rect)
         const int restHeight = heightAt(rest, restWidth);
         if (m_leadAtEnd) {
             rest->setGeometry(QRect(inner.topLeft(), QSize(restWidth, restHeight)));
-            const int top = inner.top() + std::max(0, restHeight - leadHeight) / 2;
+            const int top = inner.top() + (m_endLeadAtTop ? 0 : std::max(0, restHeight - leadHeight) / 2);
             lead->setGeometry(QRect(inner.left() + restWidth + m_spacing, top, width, leadHeight));
         } else {
             lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));

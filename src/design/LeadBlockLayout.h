@@ -19,6 +19,8 @@ public:
 
     void setBesideFrom(int besideFrom);
     void setLeadAtEnd(bool atEnd);
+    // Beside the rest, a lead at the end sits at the top instead of centred on the rest's height.
+    void setEndLeadAtTop(bool atTop);
     // Whether the rest sits beside the lead at that width (margins included).
     bool besideAt(int width) const;
 
@@ -37,6 +39,7 @@ private:
     int m_spacing;
     int m_besideFrom;
     bool m_leadAtEnd = false;
+    bool m_endLeadAtTop = false;
 };
 
 } // namespace velmora

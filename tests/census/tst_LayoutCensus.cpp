@@ -203,18 +203,26 @@ QList<PageRow> everyPage()
 // size with the demo's answers, and are seen there too so that they stay whole.
 constexpr QSize kNarrowSize { 718, 420 };
 const QList<PageRow> kWholeWhenNarrow {
+    { AppSection::overview, true },
     { AppSection::overview, false },
     { AppSection::abTests, true },
     { AppSection::abTests, false },
     { AppSection::top10, false },
+    { AppSection::competitors, true },
+    { AppSection::competitors, false },
     { AppSection::stagePosts, true },
     { AppSection::stagePosts, false },
     { AppSection::stageDownloads, true },
     { AppSection::stageDownloads, false },
+    { AppSection::downloads, true },
+    { AppSection::downloads, false },
     { AppSection::stageRetained, true },
     { AppSection::stageRetained, false },
     { AppSection::stagePaying, true },
     { AppSection::stagePaying, false },
+    { AppSection::revenue, true },
+    { AppSection::revenue, false },
+    { AppSection::churn, false },
     { AppSection::recommendations, true },
     { AppSection::recommendations, false },
 };

@@ -347,24 +347,29 @@ private Q_SLOTS:
     void leadBlockGoesAboveWhereTheRestHasNoRoom_data()
     {
         QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<bool>("endAtTop");
         QTest::addColumn<int>("width");
         QTest::addColumn<QRect>("lead");
         QTest::addColumn<QRect>("rest");
         QTest::addColumn<int>("height");
         // A lead of 170 by 60, 16 apart from a rest of 38,000 square points that needs 300 beside it.
-        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
-        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
-        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
+        QTest::newRow("room beside") << false << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
+        QTest::newRow("exactly the room") << false << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
+        QTest::newRow("one short: above") << false << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
         // At the end the lead follows the rest, centred on its height, and goes below it.
-        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
-        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
+        QTest::newRow("at the end, beside") << true << false << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
+        QTest::newRow("at the end, below") << true << false << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
+        // An end lead held at the top sits level with the rest's top beside it; below it, as before.
+        QTest::newRow("at the end at the top, beside") << true << true << 500 << QRect(330, 0, 170, 60) << QRect(0, 0, 314, 122) << 122;
+        QTest::newRow("at the end at the top, below") << true << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
         // Above the rest, a lead that can narrow is given no more than the row, never less than its minimum.
-        QTest::newRow("row narrower than the lead") << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254;
-        QTest::newRow("row narrower than the lead's minimum") << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423;
+        QTest::newRow("row narrower than the lead") << false << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254;
+        QTest::newRow("row narrower than the lead's minimum") << false << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423;
     }
     void leadBlockGoesAboveWhereTheRestHasNoRoom()
     {
         QFETCH(bool, atEnd);
+        QFETCH(bool, endAtTop);
         QFETCH(int, width);
         QFETCH(QRect, lead);
         QFETCH(QRect, rest);
@@ -379,12 +384,51 @@ private Q_SLOTS:
             leadBlock->setMinimumWidth(120);
         auto *restBlock = new Block(QSize(300, 100), 38000);
         layout->setLeadAtEnd(atEnd);
+        layout->setEndLeadAtTop(endAtTop);
         layout->addWidget(atEnd ? restBlock : leadBlock);
         layout->addWidget(atEnd ? leadBlock : restBlock);
         QCOMPARE(layout->heightForWidth(width), height);
         layout->setGeometry(QRect(0, 0, width, height));
         QCOMPARE(leadBlock->geometry(), lead);
         QCOMPARE(restBlock->geometry(), rest);
+    }
+
+    // A one-line flow (a legend beside a title) asks for all its entries on one line, and given less it
+    // wraps them, as high as its lines; a figure that asks for its whole line wraps only where it must.
+    void oneLineHintsWrapOnlyWhenNarrower_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        // Three entries of 100, 140 and 120 points, 10 apart: 380 on one line.
+        QTest::newRow("wider than the line") << 500 << 1;
+        QTest::newRow("exactly the line") << 380 << 1;
+        QTest::newRow("one point short") << 379 << 2;
+        QTest::newRow("one entry a line") << 150 << 3;
+    }
+    void oneLineHintsWrapOnlyWhenNarrower()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        OneLineFlow flow(10);
+        for (const int entry : { 100, 140, 120 })
+            flow.flow()->addWidget(new Block(QSize(entry, 20)));
+        QCOMPARE(flow.sizeHint(), QSize(380, 20));
+        QCOMPARE(flow.heightForWidth(width), lines * 20 + (lines - 1) * 10);
+
+        // A wrapping text past the usual cap of a hint (480) asks for its whole line all the same.
+        const QString words = QStringLiteral("Ahead on three of five searches this week");
+        QFont large;
+        large.setPixelSize(40);
+        TextLabel figure(words, large, RDColor::ink);
+        figure.setLines(TextLabel::Lines::wrap);
+        figure.setWholeLineHint(true);
+        const int whole = TextLabel(words, large, RDColor::ink).sizeHint().width();
+        QVERIFY(whole > 480);
+        QCOMPARE(figure.sizeHint().width(), whole);
+        const int oneLine = figure.heightForWidth(whole);
+        QCOMPARE(figure.sizeHint().height(), oneLine);
+        const int narrower = whole * width / 500;
+        QCOMPARE(figure.heightForWidth(narrower) > oneLine, narrower < whole);
     }
 
     void wrappingTextGetsEveryLineInBoxLayouts()
