@@ -5,6 +5,7 @@
 #include "design/BareBoxes.h"
 #include "design/CapsuleTag.h"
 #include "design/FocusRing.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PictureCache.h"
@@ -310,12 +311,14 @@ void RDFilterChip::paintEvent(QPaintEvent *)
 
 AppFilterChips::AppFilterChips(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked,
                                QWidget *parent)
-    : OneLineFlow(6, parent)
+    : QWidget(parent)
 {
+    QHBoxLayout *row = bareRow(this, 6);
     m_all = new RDFilterChip(QStringLiteral("All apps"), std::nullopt, false, this);
     connect(m_all, &QAbstractButton::clicked, this, [this] { choose(std::nullopt); });
-    flow()->addWidget(m_all);
-    m_chips.setPlacer(listPlacer(flow(), 1));
+    row->addWidget(m_all);
+    m_chips.setPlacer(boxPlacer(row, 1));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setInput(apps, picked);
 }
 
@@ -335,6 +338,22 @@ void AppFilterChips::setInput(const std::vector<AppIdentity> &apps, const std::o
     }
     m_chips.reconcile(keys);
     setPicked(picked);
+}
+
+void AppFilterChips::wrapOntoLines()
+{
+    if (qobject_cast<FlowLayout *>(layout()))
+        return;
+    // Taking the row away leaves the chips in place as children; the flow takes them in their order.
+    delete layout();
+    auto *flow = new FlowLayout(6, this);
+    flow->addWidget(m_all);
+    for (RDFilterChip *chip : m_chips.widgets())
+        flow->addWidget(chip);
+    m_chips.setPlacer(appendPlacer(flow));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void AppFilterChips::setPicked(const std::optional<QString> &picked)

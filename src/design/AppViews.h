@@ -1,7 +1,6 @@
 #pragma once
 
 #include "design/AppIdentity.h"
-#include "design/FlowLayout.h"
 #include "design/KeyedColumn.h"
 #include "design/Palette.h"
 
@@ -112,9 +111,8 @@ private:
 
 // "All apps" and one chip per app; picking writes the app id (nullopt for all apps). Each app's chip is
 // made once for its id: fed other apps, the chips of the apps that stay are kept (focus included), take
-// the app's new name and icon, and move to the app's place; the chips of apps that left go. They take
-// one line where there is room and wrap onto further lines where not.
-class AppFilterChips final : public OneLineFlow
+// the app's new name and icon, and move to the app's place; the chips of apps that left go.
+class AppFilterChips final : public QWidget
 {
     Q_OBJECT
 
@@ -125,6 +123,9 @@ public:
     // Sets the pick on the chips without a signal.
     void setPicked(const std::optional<QString> &picked);
     void setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked);
+    // From now on the chips go onto as many lines as the width they are given needs, their height
+    // following that width, where a row of them shares a line with other controls.
+    void wrapOntoLines();
     const std::vector<AppIdentity> &apps() const { return m_apps; }
     // Null for an id without a chip.
     RDFilterChip *chipFor(const QString &appId) const { return m_chips.find(appId); }

@@ -36,11 +36,11 @@ void LeadBlockLayout::setLeadAtEnd(bool atEnd)
     invalidate();
 }
 
-void LeadBlockLayout::setEndLeadAtTop(bool atTop)
+void LeadBlockLayout::setCentred(bool centred)
 {
-    if (atTop == m_endLeadAtTop)
+    if (centred == m_centred)
         return;
-    m_endLeadAtTop = atTop;
+    m_centred = centred;
     invalidate();
 }
 
@@ -121,13 +121,15 @@ void LeadBlockLayout::setGeometry(const QRect &rect)
         const int leadHeight = heightAt(lead, width);
         const int restWidth = inner.width() - width - m_spacing;
         const int restHeight = heightAt(rest, restWidth);
+        const bool leadCentred = (m_leadAtEnd || m_centred) && !(lead->alignment() & Qt::AlignTop);
+        const int leadTop = inner.top() + (leadCentred ? std::max(0, restHeight - leadHeight) / 2 : 0);
+        const int restTop = inner.top() + (m_centred ? std::max(0, leadHeight - restHeight) / 2 : 0);
         if (m_leadAtEnd) {
-            rest->setGeometry(QRect(inner.topLeft(), QSize(restWidth, restHeight)));
-            const int top = inner.top() + (m_endLeadAtTop ? 0 : std::max(0, restHeight - leadHeight) / 2);
-            lead->setGeometry(QRect(inner.left() + restWidth + m_spacing, top, width, leadHeight));
+            rest->setGeometry(QRect(inner.left(), restTop, restWidth, restHeight));
+            lead->setGeometry(QRect(inner.left() + restWidth + m_spacing, leadTop, width, leadHeight));
         } else {
-            lead->setGeometry(QRect(inner.topLeft(), QSize(width, leadHeight)));
-            rest->setGeometry(QRect(inner.left() + width + m_spacing, inner.top(), restWidth, restHeight));
+            lead->setGeometry(QRect(inner.left(), leadTop, width, leadHeight));
+            rest->setGeometry(QRect(inner.left() + width + m_spacing, restTop, restWidth, restHeight));
         }
         return;
     }

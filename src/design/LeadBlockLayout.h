@@ -7,8 +7,8 @@ namespace velmora {
 // A block of its own width (the lead: a card's title and date) beside the rest, or above it once the
 // rest would get less than `besideFrom` next to it; then the rest takes the whole width. Its first item
 // is the lead, its second the rest; both sit at the top. With the lead at the end, the first item is the
-// rest and the second the lead, which sits after the rest, centred on its height, or below it. Its
-// height follows its width.
+// rest and the second the lead, which sits after the rest, centred on its height (at its top when the
+// lead's item is aligned to the top), or below it. Its height follows its width.
 class LeadBlockLayout final : public ItemListLayout
 {
     Q_OBJECT
@@ -19,8 +19,9 @@ public:
 
     void setBesideFrom(int besideFrom);
     void setLeadAtEnd(bool atEnd);
-    // Beside the rest, a lead at the end sits at the top instead of centred on the rest's height.
-    void setEndLeadAtTop(bool atTop);
+    // Beside each other, the shorter block is centred on the taller one's height (by default only a lead
+    // at the end is, on the rest's).
+    void setCentred(bool centred);
     // Whether the rest sits beside the lead at that width (margins included).
     bool besideAt(int width) const;
 
@@ -39,7 +40,7 @@ private:
     int m_spacing;
     int m_besideFrom;
     bool m_leadAtEnd = false;
-    bool m_endLeadAtTop = false;
+    bool m_centred = false;
 };
 
 } // namespace velmora

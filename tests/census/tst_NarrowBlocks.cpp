@@ -94,13 +94,15 @@ const QList<Block> &blocks()
                                                        { QStringLiteral("billing retry"), QStringLiteral("3"), std::nullopt } } },
                                                    {});
           } },
-        { "app filter chips in a card",
+        { "app filter chips that wrap, in a card",
           [] {
-              return inCard(new AppFilterChips({ { QStringLiteral("a"), QStringLiteral("Pocket Field Guide"), std::nullopt },
-                                          { QStringLiteral("b"), QStringLiteral("Campfire Notes"), std::nullopt },
-                                          { QStringLiteral("c"), QStringLiteral("Stovetop Stories"), std::nullopt },
-                                          { QStringLiteral("d"), QStringLiteral("Lichen Notes"), std::nullopt } },
-                                        std::nullopt));
+              auto *chips = new AppFilterChips({ { QStringLiteral("a"), QStringLiteral("Pocket Field Guide"), std::nullopt },
+                                                 { QStringLiteral("b"), QStringLiteral("Campfire Notes"), std::nullopt },
+                                                 { QStringLiteral("c"), QStringLiteral("Stovetop Stories"), std::nullopt },
+                                                 { QStringLiteral("d"), QStringLiteral("Lichen Notes"), std::nullopt } },
+                                               std::nullopt);
+              chips->wrapOntoLines();
+              return inCard(chips);
           } },
         { "head to head of several apps", [] { return new competitors::HeadToHeadCard(headToHead(), true, nullptr); } },
         { "a pair of cards",

@@ -347,29 +347,24 @@ private Q_SLOTS:
     void leadBlockGoesAboveWhereTheRestHasNoRoom_data()
     {
         QTest::addColumn<bool>("atEnd");
-        QTest::addColumn<bool>("endAtTop");
         QTest::addColumn<int>("width");
         QTest::addColumn<QRect>("lead");
         QTest::addColumn<QRect>("rest");
         QTest::addColumn<int>("height");
         // A lead of 170 by 60, 16 apart from a rest of 38,000 square points that needs 300 beside it.
-        QTest::newRow("room beside") << false << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
-        QTest::newRow("exactly the room") << false << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
-        QTest::newRow("one short: above") << false << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
+        QTest::newRow("room beside") << false << 500 << QRect(0, 0, 170, 60) << QRect(186, 0, 314, 122) << 122;
+        QTest::newRow("exactly the room") << false << 486 << QRect(0, 0, 170, 60) << QRect(186, 0, 300, 127) << 127;
+        QTest::newRow("one short: above") << false << 485 << QRect(0, 0, 170, 60) << QRect(0, 76, 485, 79) << 60 + 16 + 79;
         // At the end the lead follows the rest, centred on its height, and goes below it.
-        QTest::newRow("at the end, beside") << true << false << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
-        QTest::newRow("at the end, below") << true << false << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
-        // An end lead held at the top sits level with the rest's top beside it; below it, as before.
-        QTest::newRow("at the end at the top, beside") << true << true << 500 << QRect(330, 0, 170, 60) << QRect(0, 0, 314, 122) << 122;
-        QTest::newRow("at the end at the top, below") << true << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
+        QTest::newRow("at the end, beside") << true << 500 << QRect(330, 31, 170, 60) << QRect(0, 0, 314, 122) << 122;
+        QTest::newRow("at the end, below") << true << 485 << QRect(0, 95, 170, 60) << QRect(0, 0, 485, 79) << 79 + 16 + 60;
         // Above the rest, a lead that can narrow is given no more than the row, never less than its minimum.
-        QTest::newRow("row narrower than the lead") << false << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254;
-        QTest::newRow("row narrower than the lead's minimum") << false << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423;
+        QTest::newRow("row narrower than the lead") << false << 150 << QRect(0, 0, 150, 60) << QRect(0, 76, 150, 254) << 60 + 16 + 254;
+        QTest::newRow("row narrower than the lead's minimum") << false << 90 << QRect(0, 0, 120, 60) << QRect(0, 76, 90, 423) << 60 + 16 + 423;
     }
     void leadBlockGoesAboveWhereTheRestHasNoRoom()
     {
         QFETCH(bool, atEnd);
-        QFETCH(bool, endAtTop);
         QFETCH(int, width);
         QFETCH(QRect, lead);
         QFETCH(QRect, rest);
@@ -384,7 +379,6 @@ private Q_SLOTS:
             leadBlock->setMinimumWidth(120);
         auto *restBlock = new Block(QSize(300, 100), 38000);
         layout->setLeadAtEnd(atEnd);
-        layout->setEndLeadAtTop(endAtTop);
         layout->addWidget(atEnd ? restBlock : leadBlock);
         layout->addWidget(atEnd ? leadBlock : restBlock);
         QCOMPARE(layout->heightForWidth(width), height);

@@ -235,15 +235,16 @@ QStringList RevenueContent::renderUpper()
         auto *layout = new LeadBlockLayout(16, kHeadlineBesideMrr, row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setLeadAtEnd(true);
-        layout->setEndLeadAtTop(true);
         // The headline is made once and takes every figure in place.
         auto *words = new GrowthHeadline(GrowthHeadline::Input{QStringLiteral("Revenue")}, row);
         words->setObjectName(QStringLiteral("words"));
         layout->addWidget(words);
-        layout->addWidget(new DrawnBlock<std::optional<MrrFigures>>(QStringLiteral("mrr"),
-                                                                    [](const std::optional<MrrFigures> &mrr, QWidget *parent) -> QWidget * {
-                                                                        return mrr ? new MrrCard(*mrr, parent) : nullptr;
-                                                                    }));
+        auto *mrr = new DrawnBlock<std::optional<MrrFigures>>(QStringLiteral("mrr"),
+                                                              [](const std::optional<MrrFigures> &figures, QWidget *parent) -> QWidget * {
+                                                                  return figures ? new MrrCard(*figures, parent) : nullptr;
+                                                              });
+        layout->addWidget(mrr);
+        layout->setAlignment(mrr, Qt::AlignTop);
         return row;
     });
     const RevenueHeadline words = revenueHeadline(data, parts.size(), period);
