@@ -89,7 +89,8 @@ const QList<Block> &blocks()
         { "the churn card's words and figures",
           [] {
               return new paying::StoppedPayingCard({ QStringLiteral("12 people stopped paying in the last 30 days."),
-                                                     { { QStringLiteral("churn rate"), QStringLiteral("4.8%"), false },
+                                                     { { QStringLiteral("stopped"), QStringLiteral("12"), std::nullopt },
+                                                       { QStringLiteral("churn rate"), QStringLiteral("4.8%"), false },
                                                        { QStringLiteral("started"), QStringLiteral("+21"), true },
                                                        { QStringLiteral("billing retry"), QStringLiteral("3"), std::nullopt } } },
                                                    {});
