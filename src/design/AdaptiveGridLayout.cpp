@@ -1,5 +1,6 @@
 #include "design/AdaptiveGridLayout.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtMath>
 
@@ -164,6 +165,25 @@ void AdaptiveGridLayout::setGeometry(const QRect &rect)
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i]->setGeometry(cells[i].translated(inner.topLeft()).toRect());
+}
+
+QWidget *pairedCards(QWidget *first, QWidget *second, int minimumHalf, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new AdaptiveGridLayout(minimumHalf, 12, 12, row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setTileRows(true, 2);
+    for (QWidget *card : { first, second }) {
+        // The half grows to its line's height; the card keeps its own at the top of it.
+        auto *half = new QWidget(row);
+        auto *column = new QVBoxLayout(half);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(card);
+        column->addStretch(1);
+        layout->addWidget(half);
+    }
+    return row;
 }
 
 } // namespace velmora

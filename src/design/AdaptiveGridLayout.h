@@ -81,4 +81,9 @@ private:
     mutable std::size_t m_nextHeight = 0;
 };
 
+// Two cards in equal halves of a row, each at the top of its half at its own height, or one above the
+// other once a half would be narrower than `minimumHalf` or than a card can be. A hidden second card
+// leaves the first its half.
+QWidget *pairedCards(QWidget *first, QWidget *second, int minimumHalf, QWidget *parent = nullptr);
+
 } // namespace velmora

@@ -87,6 +87,12 @@ int FlowLayout::heightForWidth(int width) const
     return qCeil(flowSize(idealSizes(shownItems()), inner, m_spacing).height()) + m.top() + m.bottom();
 }
 
+int FlowLayout::oneLineWidth() const
+{
+    const QMargins m = contentsMargins();
+    return qCeil(flowSize(idealSizes(shownItems()), std::nullopt, m_spacing).width()) + m.left() + m.right();
+}
+
 QSize FlowLayout::sizeHint() const
 {
     // As narrow as the flow can be, and so as high as it can ever need. Qt takes a hint's height at the
@@ -111,6 +117,20 @@ void FlowLayout::setGeometry(const QRect &rect)
             at.setWidth(widget->minimumWidth());
         items[i]->setGeometry(at);
     }
+}
+
+OneLineFlow::OneLineFlow(int spacing, QWidget *parent) : QWidget(parent), m_flow(new FlowLayout(spacing, this))
+{
+    m_flow->setContentsMargins(0, 0, 0, 0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize OneLineFlow::sizeHint() const
+{
+    const int width = m_flow->oneLineWidth();
+    return QSize(width, heightForWidth(width));
 }
 
 } // namespace velmora

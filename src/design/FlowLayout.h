@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -43,6 +44,8 @@ public:
 
     int spacing() const override { return m_spacing; }
     void setSpacing(int spacing) override;
+    // The width that holds every shown child on one line, margins included.
+    int oneLineWidth() const;
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -54,6 +57,24 @@ private:
     static std::vector<QSizeF> idealSizes(const std::vector<QLayoutItem *> &items);
 
     int m_spacing;
+};
+
+// A row of entries (a legend) that asks for the width of one line and wraps onto further lines when
+// given less: beside a title it takes one line where there is room, below it in a narrow card it wraps.
+// Its entries go into flow(); its height follows its width.
+class OneLineFlow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OneLineFlow)
+
+public:
+    explicit OneLineFlow(int spacing, QWidget *parent = nullptr);
+
+    FlowLayout *flow() const { return m_flow; }
+    QSize sizeHint() const override;
+
+private:
+    FlowLayout *m_flow;
 };
 
 } // namespace velmora

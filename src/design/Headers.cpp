@@ -98,6 +98,11 @@ OverviewHeadline::OverviewHeadline(const Input &input, QWidget *beside, QWidget 
         numberRow->addLayout(holder, 1);
         numberRow->setAlignment(holder, Qt::AlignBottom);
     } else {
+        // With nothing beside it the figure has the row to itself: whole on one line wherever it fits,
+        // and wrapped rather than past the edge in a narrow window.
+        m_lines.figure->setKeepsIdealWidth(false);
+        m_lines.figure->setLines(TextLabel::Lines::wrap);
+        m_lines.figure->setWholeLineHint(true);
         numberRow->addStretch(1);
     }
     stack->addLayout(numberRow);

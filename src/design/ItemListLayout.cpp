@@ -1,5 +1,9 @@
 #include "design/ItemListLayout.h"
 
+#include <QWidget>
+
+#include <algorithm>
+
 namespace velmora {
 
 ItemListLayout::~ItemListLayout()
@@ -11,6 +15,13 @@ ItemListLayout::~ItemListLayout()
 void ItemListLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
+    invalidate();
+}
+
+void ItemListLayout::insertWidget(int index, QWidget *widget)
+{
+    addChildWidget(widget);
+    m_items.insert(std::clamp<qsizetype>(index, 0, m_items.size()), new QWidgetItem(widget));
     invalidate();
 }
 

@@ -19,6 +19,8 @@ public:
     ~ItemListLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // The widget at `index` of the list (at the end past it), ahead of the items from there on.
+    void insertWidget(int index, QWidget *widget);
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;

@@ -1,4 +1,5 @@
 #include "design/KeyedColumn.h"
+#include "design/ItemListLayout.h"
 #include "design/TabOrder.h"
 
 #include <QBoxLayout>
@@ -361,6 +362,18 @@ WidgetPlacer appendPlacer(QLayout *layout)
         placeInOrder(
             layout, ordered, tail >= 0, [&](qsizetype i) { return layout->itemAt(tail + int(i)); },
             [&](qsizetype, QWidget *widget) { layout->addWidget(widget); }, widgetBefore(layout, tail));
+    };
+}
+
+WidgetPlacer listPlacer(ItemListLayout *layout, int first)
+{
+    return [layout = QPointer<ItemListLayout>(layout), first](const QList<QWidget *> &ordered) {
+        if (!layout)
+            return;
+        placeInOrder(
+            layout, ordered, layout->count() >= first + ordered.size(),
+            [&](qsizetype i) { return layout->itemAt(first + int(i)); },
+            [&](qsizetype i, QWidget *widget) { layout->insertWidget(first + int(i), widget); }, widgetBefore(layout, first));
     };
 }
 

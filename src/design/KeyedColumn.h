@@ -15,6 +15,8 @@ class QLayout;
 
 namespace velmora {
 
+class ItemListLayout;
+
 // Takes a widget off the screen at once and deletes it later: it may be the sender of the signal that
 // led here. It leaves its layout and its parent, so nothing lays it out or reaches it as a child.
 void retireWidget(QWidget *widget);
@@ -34,6 +36,9 @@ WidgetPlacer boxPlacer(QBoxLayout *layout, int first = 0, int stretch = 0, Qt::A
 WidgetPlacer gridPlacer(QGridLayout *layout, int columns);
 // At the end of any other layout (flow layouts keep the order in which items were added).
 WidgetPlacer appendPlacer(QLayout *layout);
+// From index `first` of a flow or other list layout on, ahead of the items that follow (a legend's
+// fixed entries after its keyed ones).
+WidgetPlacer listPlacer(ItemListLayout *layout, int first = 0);
 
 // The widgets of a list, each made once for its key (a data id, never a position) and kept until its
 // key leaves the list. A render asks for each key's widget with `ensure`, feeds it, then calls

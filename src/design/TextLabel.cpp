@@ -146,6 +146,12 @@ void TextLabel::setKeepsIdealWidth(bool keep)
     updateGeometry();
 }
 
+void TextLabel::setWholeLineHint(bool whole)
+{
+    m_wholeLineHint = whole;
+    updateGeometry();
+}
+
 void TextLabel::refreshPolicy()
 {
     // A fixed vertical policy would cap a wrapping label at the height of its preferred (widest) shape,
@@ -169,8 +175,10 @@ qreal TextLabel::textAdvance() const
 QSize TextLabel::sizeHint() const
 {
     const int width = qRound(textAdvance()) + 2;
-    if (m_lines == Lines::wrap)
-        return QSize(qMin(width, 480), heightForWidth(qMin(width, 480)));
+    if (m_lines == Lines::wrap) {
+        const int asked = m_wholeLineHint ? width : qMin(width, 480);
+        return QSize(asked, heightForWidth(asked));
+    }
     return QSize(width, lineMetrics(m_font).height);
 }
 

@@ -37,6 +37,9 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Never narrower than its text (a figure that must not be cut or wrapped).
     void setKeepsIdealWidth(bool keep);
+    // A wrapping label that asks for its whole text on one line (a headline's figure), so it wraps only
+    // where a layout gives it less than that.
+    void setWholeLineHint(bool whole);
     // Assistive tools read the label as a heading (a page's, section's or card's title) rather than as
     // plain static text.
     void setHeading(bool heading) { m_heading = heading; }
@@ -71,6 +74,7 @@ private:
     qreal m_minScale = 1.0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_keepIdealWidth = false;
+    bool m_wholeLineHint = false;
     bool m_heading = false;
     mutable std::optional<qreal> m_advance;
     // (width, height) of the last two widths worked out, the latest first: a layout asks at the width of

@@ -12,9 +12,10 @@ using namespace velmora;
 
 namespace {
 
-enum class Kind { box, grid, flow };
+enum class Kind { box, grid, flow, flowBetween };
 
-// A page body with a fixed title above the keyed list (box), or a list alone (grid, flow).
+// A page body with a fixed title above the keyed list (box), a flow with fixed entries on either side of
+// it (a legend's), or a list alone (grid, flow).
 struct ListFixture
 {
     QWidget root;
@@ -46,6 +47,16 @@ struct ListFixture
             layout = new FlowLayout(4, &root);
             column.setPlacer(appendPlacer(layout));
             break;
+        case Kind::flowBetween: {
+            auto *flow = new FlowLayout(4, &root);
+            title = new QLineEdit(QStringLiteral("title"), &root);
+            flow->addWidget(title);
+            footer = new QLineEdit(QStringLiteral("footer"), &root);
+            flow->addWidget(footer);
+            column.setPlacer(listPlacer(flow, 1));
+            layout = flow;
+            break;
+        }
         }
     }
 
@@ -113,7 +124,8 @@ private slots:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         const QStringList abc = keysOf("a b c");
-        const std::pair<const char *, Kind> kinds[] = { { "box", Kind::box }, { "grid", Kind::grid }, { "flow", Kind::flow } };
+        const std::pair<const char *, Kind> kinds[] = { { "box", Kind::box }, { "grid", Kind::grid }, { "flow", Kind::flow },
+                                                        { "flow between fixed entries", Kind::flowBetween } };
         for (const auto &[name, kind] : kinds) {
             const QByteArray prefix = QByteArray(name) + ": ";
             QTest::newRow(QByteArray(prefix + "same keys").constData()) << kind << abc << abc;
@@ -162,8 +174,10 @@ private slots:
             else
                 QVERIFY2(!first.value(key), qPrintable(key + QStringLiteral(" outlived its key")));
         }
-        if (f.title)
+        if (f.title) {
             QCOMPARE(qobject_cast<QLineEdit *>(f.layout->itemAt(0)->widget()), f.title);
+            QCOMPARE(qobject_cast<QLineEdit *>(f.layout->itemAt(f.layout->count() - 1)->widget()), f.footer);
+        }
     }
 
     // Whatever the user did in a kept widget stays: the typed text, the caret and the focus.

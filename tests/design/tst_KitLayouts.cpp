@@ -493,6 +493,44 @@ private Q_SLOTS:
         }
     }
 
+    // A one-line flow (a legend beside a title) asks for all its entries on one line, and given less it
+    // wraps them, as high as its lines; a figure that asks for its whole line wraps only where it must.
+    void oneLineHintsWrapOnlyWhenNarrower_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        // Three entries of 100, 140 and 120 points, 10 apart: 380 on one line.
+        QTest::newRow("wider than the line") << 500 << 1;
+        QTest::newRow("exactly the line") << 380 << 1;
+        QTest::newRow("one point short") << 379 << 2;
+        QTest::newRow("one entry a line") << 150 << 3;
+    }
+    void oneLineHintsWrapOnlyWhenNarrower()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        OneLineFlow flow(10);
+        for (const int entry : { 100, 140, 120 })
+            flow.flow()->addWidget(new Block(QSize(entry, 20)));
+        QCOMPARE(flow.sizeHint(), QSize(380, 20));
+        QCOMPARE(flow.heightForWidth(width), lines * 20 + (lines - 1) * 10);
+
+        // A wrapping text past the usual cap of a hint (480) asks for its whole line all the same.
+        const QString words = QStringLiteral("Ahead on three of five searches this week");
+        QFont large;
+        large.setPixelSize(40);
+        TextLabel figure(words, large, RDColor::ink);
+        figure.setLines(TextLabel::Lines::wrap);
+        figure.setWholeLineHint(true);
+        const int whole = TextLabel(words, large, RDColor::ink).sizeHint().width();
+        QVERIFY(whole > 480);
+        QCOMPARE(figure.sizeHint().width(), whole);
+        const int oneLine = figure.heightForWidth(whole);
+        QCOMPARE(figure.sizeHint().height(), oneLine);
+        const int narrower = whole * width / 500;
+        QCOMPARE(figure.heightForWidth(narrower) > oneLine, narrower < whole);
+    }
+
     void wrappingTextGetsEveryLineInBoxLayouts()
     {
         // Three insight cards side by side, as pages set them: the narrow card's long headline wraps and

@@ -430,7 +430,9 @@ private slots:
         page->resize(1400, page->height());
         QTRY_VERIFY(card->width() > 330);
         const QList<int> wide = rowHeights();
-        page->resize(640, page->height());
+        // The insight cards go two to a line before they get narrower than their minimum, so the card is
+        // at its narrowest just above where a line holds one card.
+        page->resize(430, page->height());
         QTRY_VERIFY(card->width() < 220);
         QCOMPARE(rowHeights(), wide);
         int cut = 0;

@@ -188,6 +188,42 @@ private slots:
         QCOMPARE(b->geometry(), rects.at(1));
     }
 
+    // With a minimum for the flexible columns, the fixed first item goes on a line of its own once they
+    // would get less, and the others share the whole width under it, on further lines where one line
+    // would still give them less; without a minimum, all stay on one line.
+    void leadGoesAboveWhenTheFlexibleColumnsGetTooNarrow_data()
+    {
+        QTest::addColumn<int>("flexMinimum");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<QRect>>("rects");
+        QTest::addColumn<int>("height");
+        // A fixed 100 lead 30 high, then two flexible items 20 high, 10 apart; the line gap is 8.
+        QTest::newRow("beside, room to spare") << 50 << 300 << QList<QRect>{QRect(0, 0, 100, 30), QRect(110, 5, 90, 20), QRect(210, 5, 90, 20)} << 30;
+        QTest::newRow("beside, flexible columns at the minimum") << 50 << 220 << QList<QRect>{QRect(0, 0, 100, 30), QRect(110, 5, 50, 20), QRect(170, 5, 50, 20)} << 30;
+        QTest::newRow("one point short: above") << 50 << 219 << QList<QRect>{QRect(0, 0, 100, 30), QRect(0, 38, 105, 20), QRect(115, 38, 104, 20)} << 30 + 8 + 20;
+        QTest::newRow("above, the others on one line at the minimum") << 50 << 110 << QList<QRect>{QRect(0, 0, 100, 30), QRect(0, 38, 50, 20), QRect(60, 38, 50, 20)} << 30 + 8 + 20;
+        QTest::newRow("above, one of the others a line") << 50 << 80 << QList<QRect>{QRect(0, 0, 80, 30), QRect(0, 38, 80, 20), QRect(0, 66, 80, 20)} << 30 + 8 + 20 + 8 + 20;
+        QTest::newRow("no minimum: one line however narrow") << 0 << 150 << QList<QRect>{QRect(0, 0, 100, 30), QRect(110, 5, 15, 20), QRect(135, 5, 15, 20)} << 30;
+    }
+    void leadGoesAboveWhenTheFlexibleColumnsGetTooNarrow()
+    {
+        QFETCH(int, flexMinimum);
+        QFETCH(int, width);
+        QFETCH(QList<QRect>, rects);
+        QFETCH(int, height);
+        QWidget row;
+        auto *layout = new WeightedColumns({WeightedColumn::fixed(100), WeightedColumn::flex(1), WeightedColumn::flex(1)}, 10, false, false, &row);
+        layout->setLeadAboveBelow(flexMinimum, 8);
+        QList<FixedBox *> boxes{new FixedBox(30), new FixedBox(20), new FixedBox(20)};
+        for (FixedBox *box : boxes)
+            layout->addWidget(box);
+        QCOMPARE(layout->leadAboveAt(width), rects.at(1).top() > 30);
+        QCOMPARE(layout->heightForWidth(width), height);
+        layout->setGeometry(QRect(0, 0, width, height));
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QCOMPARE(boxes.at(i)->geometry(), rects.at(i));
+    }
+
     void monthBars_data()
     {
         QTest::addColumn<overview::Funnel::StepMonths>("step");

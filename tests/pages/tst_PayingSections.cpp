@@ -640,6 +640,36 @@ private slots:
         table.render(&image);
     }
 
+    // A table narrower than its texts takes the shortfall from its stretching column first, then from its
+    // other text columns, so that every column ends inside the table; its number column stays whole.
+    void aNarrowTableKeepsEveryColumnInside_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("othersWhole");
+        QTest::newRow("room for every text") << 700 << true;
+        QTest::newRow("the stretching column gives way") << 330 << true;
+        QTest::newRow("the other text columns give the rest") << 230 << false;
+    }
+    void aNarrowTableKeepsEveryColumnInside()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, othersWhole);
+        paying::RevenueTable table({ paying::TableColumn { QStringLiteral("First paid") }, paying::TableColumn { QStringLiteral("Plan"), false, true },
+                                     paying::TableColumn { QStringLiteral("Found through") }, paying::TableColumn { QStringLiteral("Paid"), true } });
+        const auto cell = [](const QString &text) {
+            paying::TableCell made;
+            made.text = text;
+            return made;
+        };
+        table.setRows({ { cell(QStringLiteral("Dec 25, 2026")), cell(QStringLiteral("Pro Monthly")), cell(QStringLiteral("App Store search")),
+                          cell(QStringLiteral("$9.99")) } });
+        const auto natural = table.columnFrames(table.sizeHint().width());
+        const auto frames = table.columnFrames(width);
+        QVERIFY2(frames.back().first + frames.back().second <= width + 0.5, qPrintable(QString::number(frames.back().first + frames.back().second)));
+        QCOMPARE(frames.back().second, natural.back().second);
+        QCOMPARE(frames.at(0).second == natural.at(0).second && frames.at(2).second == natural.at(2).second, othersWhole);
+    }
+
     // A pick fades only what is on screen: with a thousand new customers listed in full, the look it
     // fades from is the part inside the scroll area's viewport, laid where that part is.
     void aPickFadesOnlyWhatIsOnScreen()

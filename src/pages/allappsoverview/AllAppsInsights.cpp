@@ -1,5 +1,7 @@
 #include "pages/allappsoverview/AllAppsInsights.h"
 
+#include "design/AdaptiveGridLayout.h"
+#include "design/AppViews.h"
 #include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
@@ -15,7 +17,6 @@
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/OverviewMarks.h"
 #include "pages/shared/overview/OverviewTexts.h"
-#include "pages/shared/overview/WeightedColumns.h"
 
 namespace velmora::allappsoverview {
 
@@ -132,8 +133,9 @@ AllAppsInsights::AllAppsInsights(const Input &input, overview::OpenAppPage open,
     , m_open(std::move(open))
 {
     setObjectName(QStringLiteral("insightCards"));
-    auto *layout = new overview::WeightedColumns(
-        { overview::WeightedColumn::flex(1), overview::WeightedColumn::flex(1), overview::WeightedColumn::flex(1) }, 12, true, false, this);
+    // Three cards of one height side by side; a narrow window wraps them before one gets too narrow.
+    AdaptiveGridLayout *layout = makeInsightRow();
+    setLayout(layout);
     m_drop = new InsightCard(InsightKind::neutral, QString(), std::nullopt, std::nullopt, this);
     m_drop->setObjectName(QStringLiteral("dropCard"));
     m_dropBars = barsColumn(m_drop);

@@ -17,6 +17,12 @@ namespace velmora::allappsoverview {
 
 namespace {
 
+// Below this a metric's heading loses the end of its longest word ("Impressions"): the app then goes on
+// a line of its own above its figures, which go on two lines where one is still too narrow for them, in
+// the header as in every row.
+constexpr int kMetricColumnMinimum = 72;
+constexpr int kAppLineGap = 8;
+
 QList<overview::WeightedColumn> byAppColumns(qsizetype metrics)
 {
     QList<overview::WeightedColumn> columns { overview::WeightedColumn::fixed(170) };
@@ -93,6 +99,7 @@ public:
         });
         auto *line = new overview::WeightedColumns(byAppColumns(metrics.size()), 10, false, false, m_button);
         line->setContentsMargins(0, 12, 0, 12);
+        line->setLeadAboveBelow(kMetricColumnMinimum, kAppLineGap);
         auto *appCell = new QWidget(m_button);
         auto *appRow = bareRow(appCell, 10);
         m_icon = new AppStoreIcon(std::nullopt, 24, appCell);
@@ -157,6 +164,7 @@ ByAppSection::ByAppSection(const Input &input, overview::OpenAppPage open, QWidg
     auto *header = new QWidget(card);
     auto *headerRow = new overview::WeightedColumns(byAppColumns(metrics.size()), 10, false, true, header);
     headerRow->setContentsMargins(0, 0, 0, 8);
+    headerRow->setLeadAboveBelow(kMetricColumnMinimum, kAppLineGap);
     headerRow->addWidget(oneLineLabel(QStringLiteral("App"), uiFont(11, QFont::DemiBold), RDColor::muted, header));
     for (const auto &metric : metrics)
         headerRow->addWidget(metricHeading(metric, header));

@@ -5,6 +5,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -31,6 +32,12 @@ struct RankRowInput
     friend bool operator==(const RankRowInput &, const RankRowInput &) = default;
 };
 
+// The name column's gap to the move below the bar; the bar, after the line's own gap of 14, sits further in.
+constexpr int kNameGap = 8;
+constexpr int kBarIndent = 14 - kNameGap;
+// The least the bar, the spark and the count take beside the name: below it the bar would vanish.
+constexpr int kFiguresBesideFrom = 320;
+
 // One app under a hairline: name, ranks bar, top-10 spark and count on the first line, the search that
 // moved most below it; the whole row opens the app's rankings.
 class RankRow final : public QWidget
@@ -48,18 +55,25 @@ public:
         });
         outer->addWidget(m_button);
 
-        auto *column = bareColumn(m_button, 6);
-        column->setContentsMargins(0, 10, 0, 10);
-        auto *first = new QWidget(m_button);
-        auto *line = bareRow(first, 14);
-        auto *nameCell = new QWidget(first);
+        // The name beside its figures and move while the bar keeps a useful width, else above them.
+        auto *lines = new LeadBlockLayout(kNameGap, kFiguresBesideFrom, m_button);
+        lines->setContentsMargins(0, 10, 0, 10);
+        auto *nameCell = new QWidget(m_button);
         nameCell->setFixedWidth(150);
         auto *nameRow = bareRow(nameCell, 8);
         m_icon = new AppStoreIcon(std::nullopt, 24, nameCell);
         nameRow->addWidget(m_icon);
         m_name = oneLineLabel(QString(), uiFont(13), RDColor::ink, nameCell);
         nameRow->addWidget(m_name, 1);
-        line->addWidget(nameCell);
+        lines->addWidget(nameCell);
+
+        auto *figures = new QWidget(m_button);
+        auto *column = bareColumn(figures, 6);
+        auto *first = new QWidget(figures);
+        // As high as the name beside it, so the bar and the count stay centred on the name's line.
+        first->setMinimumHeight(24);
+        auto *line = bareRow(first, 14);
+        line->setContentsMargins(kBarIndent, 0, 0, 0);
         m_bar = new RanksBar(0, 0, 0, 0, 10, first);
         line->addWidget(m_bar, 1);
         m_spark = new overview::MiniSpark({}, RDColor::accent, first);
@@ -77,13 +91,14 @@ public:
         line->addWidget(count);
         column->addWidget(first);
 
-        m_moveLine = new QWidget(m_button);
+        // The move starts under the name column's gap, the bar a little further in.
+        m_moveLine = new QWidget(figures);
         m_moveRow = bareRow(m_moveLine, 8);
-        m_moveRow->addSpacing(150);
         m_more = oneLineLabel(QString(), uiFont(11), RDColor::muted, m_moveLine);
         m_moveRow->addWidget(m_more);
         m_moveRow->addStretch(1);
         column->addWidget(m_moveLine);
+        lines->addWidget(figures);
     }
 
     void setInput(const RankRowInput &input)
@@ -124,7 +139,7 @@ private:
         const QString html = SearchChip::html(row.move->term, row.move->before, row.move->after);
         if (!m_chip) {
             m_chip = new SearchChip(row.move->term, row.move->before, row.move->after, m_moveLine);
-            m_moveRow->insertWidget(1, m_chip);
+            m_moveRow->insertWidget(0, m_chip);
         } else {
             m_chip->setMarkup(html);
         }

@@ -1,5 +1,6 @@
 #include "pages/allappsoverview/WhatMovedSection.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/DistinctKey.h"
@@ -13,7 +14,6 @@
 #include "pages/shared/SmallViews.h"
 #include "pages/shared/overview/HomeWidgets.h"
 #include "pages/shared/overview/OverviewMarks.h"
-#include "pages/shared/overview/WeightedColumns.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -238,11 +238,14 @@ private:
 
 } // namespace
 
+// The least a card is given beside the other: a release's line ("Version 2.4 shipped Dec 13") stays whole.
+constexpr int kCardMinimum = 260;
+
 // The wins or the watch list.
 class ChangesCard final : public Card
 {
 public:
-    ChangesCard(bool wins, QWidget *parent) : Card(16, 16, parent), m_wins(wins)
+    explicit ChangesCard(bool wins, QWidget *parent = nullptr) : Card(16, 16, parent), m_wins(wins)
     {
         setObjectName(wins ? QStringLiteral("winsCard") : QStringLiteral("watchCard"));
         auto *column = contentLayout();
@@ -290,13 +293,11 @@ WhatMovedSection::WhatMovedSection(const Input &input, QWidget *parent) : QWidge
     auto *outer = bareColumn(this, 12);
     m_title = new RDSectionTitle(QStringLiteral("What moved"), std::nullopt, this);
     outer->addWidget(m_title);
-    auto *pair = new QWidget(this);
-    auto *columns = new overview::WeightedColumns({ overview::WeightedColumn::flex(1), overview::WeightedColumn::flex(1) }, 12, false, true, pair);
-    m_wins = new ChangesCard(true, pair);
-    m_watch = new ChangesCard(false, pair);
-    columns->addWidget(m_wins);
-    columns->addWidget(m_watch);
-    outer->addWidget(pair);
+    // The cards share the row in halves, each as high as its own list, or go one above the other once
+    // a half is too narrow for a release's line.
+    m_wins = new ChangesCard(true);
+    m_watch = new ChangesCard(false);
+    outer->addWidget(pairedCards(m_wins, m_watch, kCardMinimum, this));
     setInput(input);
 }
 

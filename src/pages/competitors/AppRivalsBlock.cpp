@@ -1,5 +1,6 @@
 #include "pages/competitors/AppRivalsBlock.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/AppIdentity.h"
 #include "design/AppViews.h"
 #include "design/Headers.h"
@@ -11,6 +12,13 @@
 
 namespace velmora::competitors {
 
+namespace {
+
+// The least a role's card is given beside the others: the rival's icon, name and "Picked by Velmora".
+constexpr int kNarrowestRoleCard = 180;
+
+} // namespace
+
 AppRivalsBlock::AppRivalsBlock(OpenCompetitor open, const PageContext &context, QWidget *parent)
     : QWidget(parent)
     , m_open(std::move(open))
@@ -21,9 +29,12 @@ AppRivalsBlock::AppRivalsBlock(OpenCompetitor open, const PageContext &context, 
     block->setSpacing(10);
     m_title = new DrawnBlock<Title>(QStringLiteral("title"), {}, this);
     block->addWidget(m_title);
-    m_roles = new QHBoxLayout;
-    m_roles->setSpacing(12);
-    block->addLayout(m_roles);
+    // The three roles share a line, or wrap onto even lines before a card cuts its rival's name.
+    auto *roles = new QWidget(this);
+    m_roles = new AdaptiveGridLayout(kNarrowestRoleCard, 12, 12, roles);
+    m_roles->setContentsMargins(0, 0, 0, 0);
+    m_roles->setTileRows(true);
+    block->addWidget(roles);
 }
 
 void AppRivalsBlock::setInput(const Input &input)
@@ -56,10 +67,11 @@ void AppRivalsBlock::setInput(const Input &input)
         }
         QWidget *next = makeCard(slot);
         if (card) {
-            m_roles->replaceWidget(card, next);
+            const int at = m_roles->indexOf(card);
             retireWidget(card);
+            m_roles->insertWidget(at, next);
         } else {
-            m_roles->addWidget(next, 1);
+            m_roles->addWidget(next);
         }
         next->show();
         card = next;

@@ -9,7 +9,9 @@
 
 #include <array>
 
-class QHBoxLayout;
+namespace velmora {
+class AdaptiveGridLayout;
+}
 
 namespace velmora::competitors {
 
@@ -50,7 +52,7 @@ private:
     OpenCompetitor m_open;
     PageContext m_context;
     DrawnBlock<Title> *m_title;
-    QHBoxLayout *m_roles;
+    AdaptiveGridLayout *m_roles;
     std::array<QWidget *, 3> m_cards {};
     std::optional<Input> m_input;
 };

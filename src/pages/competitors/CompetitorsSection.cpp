@@ -248,6 +248,8 @@ void CompetitorsSection::render()
         if (apps.isEmpty())
             return nullptr;
         auto *chips = new AppFilterChips(identities(apps), m_view.filter);
+        // Under the card's title the chips take as many lines as a narrow card needs.
+        chips->wrapOntoLines();
         connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
         return chips;
     });

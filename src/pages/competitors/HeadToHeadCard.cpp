@@ -4,7 +4,9 @@
 #include "design/AppViews.h"
 #include "design/CapsuleTag.h"
 #include "design/DistinctKey.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/LineText.h"
 #include "design/Palette.h"
 #include "design/PlainText.h"
@@ -32,6 +34,11 @@ constexpr int kFigureWidth = 70;
 constexpr int kAppIconSide = 18;
 constexpr int kRivalIconSide = 24;
 constexpr int kBarHeight = 20;
+// The shortest bar beside the name column; a narrower row puts the name above the bar.
+constexpr int kBesideBarMinimum = 60;
+constexpr int kStackedLineGap = 6;
+// The narrowest stacked row: the icons and a few letters of the name; a short bar and the figure.
+constexpr int kStackedMinimum = 200;
 
 CapsuleStyle roleTagStyle()
 {
@@ -65,13 +72,17 @@ QWidget *legendSwatch(DynamicColor colour, double opacity, QWidget *parent)
     return new Swatch(colour, opacity, parent);
 }
 
-void addLegendItem(QHBoxLayout *row, DynamicColor colour, double opacity, const QString &label, QWidget *parent)
+void addLegendItem(OneLineFlow *legend, DynamicColor colour, double opacity, const QString &label)
 {
-    row->addWidget(legendSwatch(colour, opacity, parent));
-    row->addSpacing(5);
-    auto *text = new TextLabel(label, uiFont(11.5), RDColor::muted, parent);
+    auto *item = new QWidget(legend);
+    auto *row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(legendSwatch(colour, opacity, item));
+    auto *text = new TextLabel(label, uiFont(11.5), RDColor::muted, item);
     text->setKeepsIdealWidth(true);
     row->addWidget(text);
+    legend->flow()->addWidget(item);
 }
 
 // The two segments on the card's scale, "you" from the left edge and "them" after a small gap, each
@@ -110,7 +121,10 @@ HeadToHeadRowView::HeadToHeadRowView(const HeadToHeadRow &row, qint64 scale, boo
     , m_nameFont(uiFont(13))
     , m_figureFont(uiFont(12.5, QFont::DemiBold))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height follows its width: a narrow row takes a second line.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setInput(row, scale, severalApps);
     repaintOnAppIcons(this);
 }
@@ -128,43 +142,61 @@ void HeadToHeadRowView::setInput(const HeadToHeadRow &row, qint64 scale, bool se
     update();
 }
 
+int HeadToHeadRowView::lineHeight() const
+{
+    return std::max({ kRivalIconSide, kBarHeight, QFontMetrics(m_nameFont).height(), QFontMetrics(m_figureFont).height(),
+                      m_tag.isEmpty() ? 0 : capsuleSize(m_tag, roleTagStyle()).height() });
+}
+
+bool HeadToHeadRowView::stackedAt(int width)
+{
+    return width < kNameWidth + kColumnGap + kBesideBarMinimum + kColumnGap + kFigureWidth;
+}
+
 QSize HeadToHeadRowView::minimumSizeHint() const
 {
-    const int height = std::max({ kRivalIconSide, kBarHeight, QFontMetrics(m_nameFont).height(), QFontMetrics(m_figureFont).height(),
-                                  m_tag.isEmpty() ? 0 : capsuleSize(m_tag, roleTagStyle()).height() });
-    return QSize(kNameWidth + kColumnGap + kColumnGap + kFigureWidth, height);
+    return QSize(kStackedMinimum, lineHeight());
 }
 
 QSize HeadToHeadRowView::sizeHint() const
 {
-    return minimumSizeHint();
+    return QSize(kNameWidth + kColumnGap + kColumnGap + kFigureWidth, lineHeight());
+}
+
+int HeadToHeadRowView::heightForWidth(int width) const
+{
+    return stackedAt(width) ? 2 * lineHeight() + kStackedLineGap : lineHeight();
 }
 
 HeadToHeadRowView::Parts HeadToHeadRowView::parts() const
 {
-    const int h = height();
-    const auto centred = [h](int x, int width, int height) { return QRect(x, (h - height) / 2, width, height); };
+    const bool stacked = stackedAt(width());
+    const int line = stacked ? lineHeight() : height();
+    const int barTop = stacked ? line + kStackedLineGap : 0;
+    const auto centred = [line](int x, int top, int width, int height) { return QRect(x, top + (line - height) / 2, width, height); };
+    // Stacked, the name's line is the row's whole width.
+    const int nameRight = stacked ? width() : kNameWidth;
     Parts parts;
     int x = 0;
     if (m_severalApps) {
-        parts.appIcon = centred(x, kAppIconSide, kAppIconSide);
+        parts.appIcon = centred(x, 0, kAppIconSide, kAppIconSide);
         x += kAppIconSide + kNameGap;
     }
-    parts.rivalIcon = centred(x, kRivalIconSide, kRivalIconSide);
+    parts.rivalIcon = centred(x, 0, kRivalIconSide, kRivalIconSide);
     x += kRivalIconSide + kNameGap;
-    int nameEnd = kNameWidth;
+    int nameEnd = nameRight;
     if (!m_tag.isEmpty()) {
         const QSize tag = capsuleSize(m_tag, roleTagStyle());
-        const int tagWidth = std::min(tag.width(), std::max(kNameWidth - x - kNameGap, 0));
-        parts.tag = centred(kNameWidth - tagWidth, tagWidth, tag.height());
+        const int tagWidth = std::min(tag.width(), std::max(nameRight - x - kNameGap, 0));
+        parts.tag = centred(nameRight - tagWidth, 0, tagWidth, tag.height());
         nameEnd = parts.tag.left() - kNameGap;
     }
     const int nameHeight = QFontMetrics(m_nameFont).height();
-    parts.name = centred(x, std::max(nameEnd - x, 0), nameHeight);
-    const int barLeft = kNameWidth + kColumnGap;
+    parts.name = centred(x, 0, std::max(nameEnd - x, 0), nameHeight);
+    const int barLeft = stacked ? 0 : kNameWidth + kColumnGap;
     const int figureLeft = std::max(width() - kFigureWidth, barLeft + kColumnGap);
-    parts.bar = centred(barLeft, std::max(figureLeft - kColumnGap - barLeft, 0), kBarHeight);
-    parts.figure = centred(figureLeft, kFigureWidth, QFontMetrics(m_figureFont).height());
+    parts.bar = centred(barLeft, barTop, std::max(figureLeft - kColumnGap - barLeft, 0), kBarHeight);
+    parts.figure = centred(figureLeft, barTop, kFigureWidth, QFontMetrics(m_figureFont).height());
     return parts;
 }
 
@@ -210,14 +242,17 @@ HeadToHeadCard::HeadToHeadCard(const HeadToHead &rows, bool severalApps, QWidget
     column->setSpacing(12);
     auto *header = new QWidget(this);
     header->setToolTip(QStringLiteral("Searches you both rank for, split by who ranks higher on the week's median rank."));
-    auto *top = new QHBoxLayout(header);
+    // The key sits at the end of the title's line, or below the title in a narrow card.
+    auto *top = new LeadBlockLayout(10, 0, header);
     top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(10);
-    top->addWidget(new TextLabel(QStringLiteral("Head to head"), uiFont(14, QFont::DemiBold), RDColor::ink, header));
-    top->addStretch(1);
-    addLegendItem(top, RDColor::accent, 1.0, QStringLiteral("You ahead or tied"), header);
-    top->addSpacing(14);
-    addLegendItem(top, RDColor::muted, 0.45, QStringLiteral("Them ahead"), header);
+    top->setLeadAtEnd(true);
+    auto *title = new TextLabel(QStringLiteral("Head to head"), uiFont(14, QFont::DemiBold), RDColor::ink, header);
+    top->addWidget(title);
+    top->setBesideFrom(title->sizeHint().width());
+    auto *legend = new OneLineFlow(14, header);
+    addLegendItem(legend, RDColor::accent, 1.0, QStringLiteral("You ahead or tied"));
+    addLegendItem(legend, RDColor::muted, 0.45, QStringLiteral("Them ahead"));
+    top->addWidget(legend);
     column->addWidget(header);
     // The apps' chips take a line of their own under the title, leaving the title and key their room.
     if (chips) {

@@ -40,8 +40,9 @@ private:
 
 // One competitor's row, drawn in one widget: on pages of several apps the app's icon, then the
 // competitor's icon, name and role tag in a 300-wide column; the split bar of who ranks higher, its two
-// segments drawn to the model's widths; and the figure. The app's icon names the app and the bar
-// explains itself in tooltips.
+// segments drawn to the model's widths; and the figure. Where the bar would get too short beside the
+// name column, the icons, name and tag take a line of their own above the bar and the figure. The app's
+// icon names the app and the bar explains itself in tooltips.
 class HeadToHeadRowView final : public QWidget
 {
     Q_OBJECT
@@ -53,6 +54,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // Whether the name goes above the bar at that width.
+    static bool stackedAt(int width);
 
     // Where each part lies at the present width (null rectangles for parts the row does not show).
     struct Parts
@@ -73,6 +78,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int lineHeight() const;
+
     HeadToHeadRow m_row;
     qint64 m_scale;
     bool m_severalApps;

@@ -1,6 +1,7 @@
 #include "pages/downloads/SearchVsRanks.h"
 
 #include "design/DayText.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/PlainText.h"
@@ -13,7 +14,6 @@
 #include "pages/shared/DownloadsDays.h"
 #include "platform/Saturating.h"
 
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -92,16 +92,16 @@ SearchVsRanks::SearchVsRanks(const DLPeriodView &view, QWidget *parent)
                                                "with very few downloads from a source."),
                                 this);
     layout->addWidget(card);
-    auto *legend = new QHBoxLayout;
-    legend->setSpacing(14);
-    legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::bar, downloadsColor().withAlpha(0.7), QStringLiteral("Downloads from search"), card));
-    legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::line, RDColor::ink.withAlpha(0.55),
-                                          QStringLiteral("Searches in the top 10 (right axis)"), card));
+    // The key's entries share a line where the card has room for them and wrap where it has not.
+    auto *legend = new OneLineFlow(14, card);
+    legend->flow()->addWidget(new ChartLegendItem(ChartLegendItem::Kind::bar, downloadsColor().withAlpha(0.7),
+                                                  QStringLiteral("Downloads from search"), legend));
+    legend->flow()->addWidget(new ChartLegendItem(ChartLegendItem::Kind::line, RDColor::ink.withAlpha(0.55),
+                                                  QStringLiteral("Searches in the top 10 (right axis)"), legend));
     auto *chart = new SearchRanksChart(view, card);
     if (!chart->model().shownReleases.empty())
-        legend->addWidget(new ChartLegendItem(ChartLegendItem::Kind::release, RDColor::muted, QStringLiteral("Release"), card));
-    legend->addStretch();
-    card->bodyLayout()->addLayout(legend);
+        legend->flow()->addWidget(new ChartLegendItem(ChartLegendItem::Kind::release, RDColor::muted, QStringLiteral("Release"), legend));
+    card->bodyLayout()->addWidget(legend);
     card->bodyLayout()->addWidget(chart);
 }
 

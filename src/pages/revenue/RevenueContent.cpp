@@ -6,6 +6,7 @@
 #include "design/DataSourcesFooter.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
+#include "design/LeadBlockLayout.h"
 #include "design/Tiles.h"
 #include "design/chart/GrowthMainCard.h"
 #include "pages/shared/SmallViews.h"
@@ -21,7 +22,6 @@
 #include "pages/shared/paying/RevenueTexts.h"
 #include "pages/shared/paying/RevenueTrendCard.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -87,6 +87,9 @@ DrawnBlock<Input> *valueBlockIn(const QWidget *holder, const QString &name)
     return static_cast<DrawnBlock<Input> *>(holder->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly));
 }
 
+// The least the headline is given beside the MRR card: its title with the caption, and the change line.
+constexpr int kHeadlineBesideMrr = 320;
+
 QWidget *revenueSectionTitle(const QString &title, const std::optional<QString> &sentence, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -94,31 +97,6 @@ QWidget *revenueSectionTitle(const QString &title, const std::optional<QString> 
     layout->setContentsMargins(0, 12, 0, 0);
     layout->addWidget(new RDSectionTitle(title, sentence, box));
     return box;
-}
-
-// Two cards side by side, top-aligned; a hidden right one leaves the row to the left one.
-// A card at the top of its cell, however high the cell beside it makes the line.
-QWidget *atTop(QWidget *card, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    auto *layout = new QVBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(card);
-    layout->addStretch(1);
-    return cell;
-}
-
-// Two cards in equal halves of the row, or one above the other once a half is narrower than a card.
-QWidget *pairRow(QWidget *left, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new AdaptiveGridLayout(0, 12, 12, row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setTileRows(true, 2);
-    layout->addWidget(atTop(left, row));
-    layout->addWidget(atTop(right, row));
-    return row;
 }
 
 ProceedsInput proceedsInput(const RevenueData &data, const RevenueParts &parts)
@@ -252,18 +230,21 @@ QStringList RevenueContent::renderUpper()
 
     QWidget *headline = keyedBlock<QWidget>(this, m_blocks, keys, QStringLiteral("headline"), [] {
         auto *row = new QWidget;
-        auto *layout = new QHBoxLayout(row);
+        // The MRR card sits at the top beside the headline while the headline keeps its title and
+        // caption whole there, and goes below it in a narrow window.
+        auto *layout = new LeadBlockLayout(16, kHeadlineBesideMrr, row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(16);
+        layout->setLeadAtEnd(true);
         // The headline is made once and takes every figure in place.
         auto *words = new GrowthHeadline(GrowthHeadline::Input{QStringLiteral("Revenue")}, row);
         words->setObjectName(QStringLiteral("words"));
-        layout->addWidget(words, 1, Qt::AlignTop);
-        layout->addWidget(new DrawnBlock<std::optional<MrrFigures>>(QStringLiteral("mrr"),
-                                                                    [](const std::optional<MrrFigures> &mrr, QWidget *parent) -> QWidget * {
-                                                                        return mrr ? new MrrCard(*mrr, parent) : nullptr;
-                                                                    }),
-                          0, Qt::AlignTop);
+        layout->addWidget(words);
+        auto *mrr = new DrawnBlock<std::optional<MrrFigures>>(QStringLiteral("mrr"),
+                                                              [](const std::optional<MrrFigures> &figures, QWidget *parent) -> QWidget * {
+                                                                  return figures ? new MrrCard(*figures, parent) : nullptr;
+                                                              });
+        layout->addWidget(mrr);
+        layout->setAlignment(mrr, Qt::AlignTop);
         return row;
     });
     const RevenueHeadline words = revenueHeadline(data, parts.size(), period);
@@ -347,7 +328,7 @@ QStringList RevenueContent::renderLower()
         plans->setObjectName(QStringLiteral("plans"));
         auto *channels = new TableCard(QStringLiteral("Channels"), sourceColumns(), false, 7);
         channels->setObjectName(QStringLiteral("channels"));
-        return pairRow(plans, channels);
+        return pairedCards(plans, channels, 0);
     });
     const QHash<QString, DynamicColor> colours = planColors(section.plans);
     feedTable(plansAndChannels->findChild<TableCard *>(QStringLiteral("plans")), section.plans,
@@ -362,7 +343,7 @@ QStringList RevenueContent::renderLower()
                                                                  [](const std::optional<RevTrials> &funnel, QWidget *parent) -> QWidget * {
                                                                      return funnel ? new TrialsCard(*funnel, parent) : nullptr;
                                                                  });
-        return pairRow(countries, trials);
+        return pairedCards(countries, trials, 0);
     });
     const QString home = section.homeCountry;
     feedTable(countriesAndTrials->findChild<TableCard *>(QStringLiteral("countries")), section.countries,

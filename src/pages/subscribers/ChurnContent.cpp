@@ -1,5 +1,6 @@
 #include "pages/subscribers/ChurnContent.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/DataSourcesFooter.h"
 #include "design/DrawnBlock.h"
 #include "design/FunnelStep.h"
@@ -13,7 +14,6 @@
 #include "pages/shared/paying/RevenueCards.h"
 #include "pages/shared/paying/RevenueTableRows.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -52,12 +52,11 @@ ChurnTrend churnTrend(const RevRange &range)
              churnTrendPoints(range, TrendCount::paying) };
 }
 
+// The least a trend card is given beside the other: its title stays whole on the line of its icon.
+constexpr int kTrendCardMinimum = 260;
+
 QWidget *churnTrendCards(const ChurnTrend &trend, QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
     GrowthMainCardInput flow;
     flow.step = FunnelStep::paying;
     flow.title = QStringLiteral("Started and stopped paying");
@@ -73,9 +72,7 @@ QWidget *churnTrendCards(const ChurnTrend &trend, QWidget *parent)
     paying.style = GrowthChartStyle::line;
     paying.series = { GrowthSeries { QStringLiteral("paying"), QStringLiteral("Paying"), std::nullopt, payingGold(),
                                      trend.paying } };
-    layout->addWidget(new GrowthMainCard(flow, nullptr, row), 1, Qt::AlignTop);
-    layout->addWidget(new GrowthMainCard(paying, nullptr, row), 1, Qt::AlignTop);
-    return row;
+    return pairedCards(new GrowthMainCard(flow), new GrowthMainCard(paying), kTrendCardMinimum, parent);
 }
 
 QWidget *churnFooter()

@@ -1,6 +1,8 @@
 #include "pages/shared/overview/FunnelCardHeader.h"
 
+#include "design/BareBoxes.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/SegmentedControl.h"
 #include "design/TextLabel.h"
 #include "pages/shared/overview/FunnelViewMode.h"
@@ -12,23 +14,32 @@ FunnelCardHeader::FunnelCardHeader(const QString &mode, std::function<void(const
                                    bool canShowOverTime, QWidget *trailing, QWidget *parent)
     : QWidget(parent), m_writeMode(std::move(writeMode)), m_trailing(trailing)
 {
-    auto *row = bareRow(this, 16);
-    auto *title = new TextLabel(QStringLiteral("Funnel"), uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    // The mode picker sits at the end of the title's line while the title and the legend keep their
+    // narrowest beside it, and goes below them in a narrow card.
+    auto *layout = new LeadBlockLayout(16, 0, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setLeadAtEnd(true);
+    auto *words = new QWidget(this);
+    auto *row = bareRow(words, 16);
+    auto *title = new TextLabel(QStringLiteral("Funnel"), uiFont(14, QFont::DemiBold), RDColor::ink, words);
     // In a narrow card the legend beside it wraps; the title stays whole.
     title->setKeepsIdealWidth(true);
     row->addWidget(title, 0, Qt::AlignVCenter);
     row->addStretch(1);
     if (m_trailing) {
-        m_trailing->setParent(this);
+        m_trailing->setParent(words);
         row->addWidget(m_trailing, 0, Qt::AlignVCenter);
     }
+    layout->addWidget(words);
     if (canShowOverTime) {
         QStringList titles;
         for (const FunnelViewMode each : allFunnelViewModes())
             titles.append(funnelViewModeTitle(each));
         m_picker = new SegmentedControl(titles, this);
         m_picker->setAccessibleName(QStringLiteral("Funnel view"));
-        row->addWidget(m_picker, 0, Qt::AlignVCenter);
+        layout->addWidget(m_picker);
+        // Beside the picker the title and the legend are centred on its height, as on one line.
+        words->setMinimumHeight(m_picker->sizeHint().height());
         connect(m_picker, &SegmentedControl::activated, this, [this](int index) {
             const QString raw = funnelViewModeRawValue(allFunnelViewModes().at(index));
             setMode(raw);
@@ -36,6 +47,7 @@ FunnelCardHeader::FunnelCardHeader(const QString &mode, std::function<void(const
                 m_writeMode(raw);
         });
     }
+    layout->setBesideFrom(words->minimumSizeHint().width());
     setMode(mode);
 }
 

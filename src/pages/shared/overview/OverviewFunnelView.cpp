@@ -469,11 +469,9 @@ void FunnelBarColumn::mousePressEvent(QMouseEvent *event)
 
 FunnelAppLegend::FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, const QHash<QString, QUrl> &icons,
                                  QWidget *parent)
-    : QWidget(parent)
+    : OneLineFlow(kEntrySpacing, parent)
 {
     // One line where the header has room for it; in a narrow card the apps wrap onto further lines.
-    auto *layout = new FlowLayout(kEntrySpacing, this);
-    layout->setContentsMargins(0, 0, 0, 0);
     for (qsizetype k = 0; k < apps.size(); ++k) {
         const auto &app = apps.at(k);
         auto *entry = new QWidget(this);
@@ -486,21 +484,8 @@ FunnelAppLegend::FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, 
         auto *name = new TextLabel(app.name, uiFont(12), RDColor::secondary, entry);
         name->setKeepsIdealWidth(true);
         row->addWidget(name);
-        layout->addWidget(entry);
+        flow()->addWidget(entry);
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-QSize FunnelAppLegend::sizeHint() const
-{
-    int width = 0;
-    for (const QWidget *entry : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!entry->isHidden())
-            width += (width > 0 ? kEntrySpacing : 0) + entry->sizeHint().width();
-    }
-    return QSize(width, heightForWidth(width));
 }
 
 } // namespace velmora::overview

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/FlowLayout.h"
 #include "design/KeyedColumn.h"
 #include "pages/shared/overview/FunnelDetails.h"
 #include "pages/shared/overview/OverviewFunnelModel.h"
@@ -102,15 +103,13 @@ private:
 };
 
 // A row of the apps of a split with their shades, so legend and bars agree.
-class FunnelAppLegend final : public QWidget
+class FunnelAppLegend final : public OneLineFlow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FunnelAppLegend)
 
 public:
     FunnelAppLegend(const QList<OverviewFunnelModel::Share> &apps, const QHash<QString, QUrl> &icons, QWidget *parent = nullptr);
-    // All the apps on one line.
-    QSize sizeHint() const override;
 
 private:
     static constexpr int kEntrySpacing = 16;

@@ -33,6 +33,15 @@ public:
     ~WeightedColumns() override;
     Q_DISABLE_COPY_MOVE(WeightedColumns)
 
+    // Once a flexible column would get less than `flexMinimum`, the first item goes on a line of its own
+    // (at most its column's width), `lineGap` above the others, which share the whole width in equal
+    // columns at least that wide, spread evenly over as few lines as hold them (six in two lines of
+    // three), `lineGap` apart. Rows with one column list and one minimum stack at the same widths, so
+    // they still line up. 0 keeps every item on one line.
+    void setLeadAboveBelow(int flexMinimum, int lineGap);
+    // Whether the first item sits above the others at that width (margins included).
+    bool leadAboveAt(int width) const;
+
     void addItem(QLayoutItem *item) override;
     int count() const override;
     QLayoutItem *itemAt(int index) const override;
@@ -48,12 +57,26 @@ public:
 
 private:
     int itemHeight(QLayoutItem *item, int width) const;
+    // Items [first, last) side by side, one width each.
+    struct Line
+    {
+        int first;
+        int last;
+        std::vector<qreal> widths;
+        int height;
+    };
+    int lineHeight(int first, int last, const std::vector<qreal> &widths) const;
+    void placeLine(int first, int last, const std::vector<qreal> &widths, const QRect &line);
+    // The lines of the items after the first when it sits above them, `inner` wide.
+    std::vector<Line> linesBelowLead(int inner) const;
 
     QList<QLayoutItem *> m_items;
     QList<WeightedColumn> m_columns;
     qreal m_spacing;
     bool m_fill;
     bool m_top;
+    int m_flexMinimum = 0;
+    int m_lineGap = 0;
 };
 
 } // namespace velmora::overview

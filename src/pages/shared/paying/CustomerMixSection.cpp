@@ -1,12 +1,12 @@
 #include "pages/shared/paying/CustomerMixSection.h"
 
-#include "design/FocusRing.h"
-#include "design/KeyedColumn.h"
-
+#include "design/AdaptiveGridLayout.h"
 #include "design/BareBoxes.h"
 #include "design/Card.h"
 #include "design/CrossFade.h"
+#include "design/FocusRing.h"
 #include "design/Fonts.h"
+#include "design/KeyedColumn.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/Symbols.h"
@@ -39,6 +39,11 @@ TextLabel *mixInert(TextLabel *label)
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
+
+// A tile's column is as wide as the widest tile's texts on their lines, within these bounds: past the
+// upper one a long caption is cut rather than a line of tiles broken up for it.
+constexpr int kNarrowestMixTile = 110;
+constexpr int kWidestMixTile = 220;
 
 } // namespace
 
@@ -154,9 +159,12 @@ CustomerMixSection::CustomerMixSection(QWidget *parent)
     content->addLayout(header);
     m_bar = new MixBar(card);
     content->addWidget(m_bar);
-    m_tileRow = new QHBoxLayout;
-    m_tileRow->setSpacing(10);
-    content->addLayout(m_tileRow);
+    // The tiles share one line, or wrap onto even lines before a tile would cut its texts.
+    auto *tiles = new QWidget(card);
+    m_tileRow = new AdaptiveGridLayout(kNarrowestMixTile, 10, 10, tiles);
+    m_tileRow->setContentsMargins(0, 0, 0, 0);
+    m_tileRow->setTileRows(true);
+    content->addWidget(tiles);
     m_layout->addWidget(card);
 }
 
@@ -225,8 +233,12 @@ void CustomerMixSection::refresh()
     }
     while (m_tileRow->count() > 0)
         delete m_tileRow->takeAt(0);
-    for (MixKindTile *tile : std::as_const(tiles))
-        m_tileRow->addWidget(tile, 1);
+    int whole = kNarrowestMixTile;
+    for (MixKindTile *tile : std::as_const(tiles)) {
+        m_tileRow->addWidget(tile);
+        whole = std::max(whole, tile->sizeHint().width());
+    }
+    m_tileRow->setMinimumColumnWidth(std::min(whole, kWidestMixTile));
     m_tiles = tiles;
 
     refreshList();

@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
+class AdaptiveGridLayout;
 class TextLabel;
 }
 
@@ -88,7 +88,7 @@ private:
     TextLabel *m_total;
     TextLabel *m_retry;
     MixBar *m_bar;
-    QHBoxLayout *m_tileRow;
+    AdaptiveGridLayout *m_tileRow;
     QList<MixKindTile *> m_tiles;
     QWidget *m_list = nullptr;
     // What the open list was made for.

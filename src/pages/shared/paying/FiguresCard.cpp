@@ -1,35 +1,42 @@
 #include "pages/shared/paying/FiguresCard.h"
 
+#include "design/AdaptiveGridLayout.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
 #include "design/TextLabel.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::paying {
 
 namespace {
 
-// The rule between two figures, as tall as the tallest figure.
-class FigureRule final : public QWidget
+// One figure, with the rule before it wherever another figure stands on its left: as tall as the
+// tallest figure of its line.
+class FigureCell final : public QWidget
 {
 public:
-    explicit FigureRule(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedWidth(1);
-    }
+    using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (x() <= 0)
+            return;
         QPainter painter(this);
-        painter.fillRect(rect(), RDColor::border.color());
+        painter.fillRect(QRect(0, 0, 1, height()), RDColor::border.color());
     }
 };
+
+// The figures share a line in equal columns while each keeps its label and value whole, else wrap onto
+// even lines; past the upper bound a long label is cut rather than the line broken up for it.
+constexpr int kNarrowestFigure = 90;
+constexpr int kWidestFigure = 220;
+constexpr int kFigurePadding = 12;
 
 TextLabel *figureText(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent)
 {
@@ -59,34 +66,44 @@ void FiguresCard::setInput(const Input &input)
             m_figures[i].value->setText(input[i].value);
             m_figures[i].caption->setText(input[i].caption);
         }
+        fitColumns();
         return;
     }
     retireWidget(m_row);
     m_figures.clear();
     m_row = new QWidget(m_card);
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    m_grid = new AdaptiveGridLayout(kNarrowestFigure, 0, 14, m_row);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setTileRows(true);
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (i > 0)
-            row->addWidget(new FigureRule(m_row));
-        auto *stack = new QVBoxLayout;
-        stack->setContentsMargins(12, 0, 12, 0);
+        auto *cell = new FigureCell(m_row);
+        auto *stack = new QVBoxLayout(cell);
+        // The rule's point is kept on every figure, so that the columns stay equal.
+        stack->setContentsMargins(kFigurePadding + 1, 0, kFigurePadding, 0);
         stack->setSpacing(3);
         Figure figure;
-        figure.label = figureText(input[i].label, uiFont(12), RDColor::secondary, m_row);
+        figure.label = figureText(input[i].label, uiFont(12), RDColor::secondary, cell);
         stack->addWidget(figure.label);
-        figure.value = figureText(input[i].value, uiFont(20, QFont::DemiBold), RDColor::ink, m_row);
+        figure.value = figureText(input[i].value, uiFont(20, QFont::DemiBold), RDColor::ink, cell);
         figure.value->setMinScale(0.7);
         stack->addWidget(figure.value);
-        figure.caption = figureText(input[i].caption, uiFont(11.5), RDColor::muted, m_row);
+        figure.caption = figureText(input[i].caption, uiFont(11.5), RDColor::muted, cell);
         figure.caption->setLines(TextLabel::Lines::wrap);
         stack->addWidget(figure.caption);
         stack->addStretch();
-        row->addLayout(stack, 1);
+        m_grid->addWidget(cell);
         m_figures.push_back(figure);
     }
+    fitColumns();
     m_card->bodyLayout()->addWidget(m_row);
+}
+
+void FiguresCard::fitColumns()
+{
+    int whole = 0;
+    for (const Figure &figure : m_figures)
+        whole = std::max({ whole, figure.label->sizeHint().width(), figure.value->sizeHint().width() });
+    m_grid->setMinimumColumnWidth(std::clamp(whole + 2 * kFigurePadding + 1, kNarrowestFigure, kWidestFigure));
 }
 
 } // namespace velmora::paying

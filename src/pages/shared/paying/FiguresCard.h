@@ -7,9 +7,8 @@
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
-
 namespace velmora {
+class AdaptiveGridLayout;
 class GrowthCard;
 class TextLabel;
 }
@@ -38,8 +37,12 @@ private:
         TextLabel *label, *value, *caption;
     };
 
+    // Columns as wide as the widest figure's label and value, within the kit's bounds.
+    void fitColumns();
+
     Input m_input;
     bool m_fed = false;
+    AdaptiveGridLayout *m_grid = nullptr;
     GrowthCard *m_card;
     QWidget *m_row = nullptr;
     std::vector<Figure> m_figures;

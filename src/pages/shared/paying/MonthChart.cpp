@@ -1,10 +1,12 @@
 #include "pages/shared/paying/MonthChart.h"
 
+#include "design/DistinctKey.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/FunnelStep.h"
 #include "design/Headers.h"
-#include "design/DistinctKey.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/RunsLabel.h"
 #include "design/StepIcon.h"
 #include "design/Symbols.h"
@@ -208,19 +210,22 @@ MonthChart::MonthChart(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new GrowthCard(std::nullopt, std::nullopt, std::nullopt, this);
     outer->addWidget(card);
-    m_head = new QHBoxLayout;
-    m_head->addWidget(new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), QStringLiteral("Proceeds by month"), std::nullopt, nullptr, card));
-    m_head->addStretch();
-    m_legend = new QWidget(card);
-    auto *legend = new QHBoxLayout(m_legend);
-    legend->setContentsMargins(0, 0, 0, 0);
-    legend->setSpacing(12);
-    legend->addWidget(new MonthLegendEntry(new SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, nullptr),
-                                           QStringLiteral("Giveaway"), m_legend));
-    legend->addWidget(new MonthLegendEntry(new LegendSwatch(RDColor::muted, true), QStringLiteral("Release"), m_legend));
-    m_planEntries.setPlacer(boxPlacer(legend));
-    m_head->addWidget(m_legend);
-    card->bodyLayout()->addLayout(m_head);
+    // The legend sits at the end of the title's line while both fit there, else below the title, where
+    // it wraps onto as many lines as it needs.
+    auto *head = new QWidget(card);
+    auto *headLayout = new LeadBlockLayout(12, 0, head);
+    headLayout->setContentsMargins(0, 0, 0, 0);
+    headLayout->setLeadAtEnd(true);
+    auto *header = new RDCardHeader(stepIconStyle(FunnelStep::paying, 26), QStringLiteral("Proceeds by month"), std::nullopt, nullptr, head);
+    headLayout->addWidget(header);
+    headLayout->setBesideFrom(header->sizeHint().width());
+    m_legend = new OneLineFlow(12, head);
+    m_legend->flow()->addWidget(new MonthLegendEntry(new SymbolGlyph(QStringLiteral("megaphone"), kGiveawaySymbolSize, RDColor::secondary, nullptr),
+                                                     QStringLiteral("Giveaway"), m_legend));
+    m_legend->flow()->addWidget(new MonthLegendEntry(new LegendSwatch(RDColor::muted, true), QStringLiteral("Release"), m_legend));
+    m_planEntries.setPlacer(listPlacer(m_legend->flow()));
+    headLayout->addWidget(m_legend);
+    card->bodyLayout()->addWidget(head);
     m_bars = new MonthBars(card);
     card->bodyLayout()->addWidget(m_bars);
     m_description = new MonthDescription(card);

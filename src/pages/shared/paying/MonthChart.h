@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
-class QHBoxLayout;
+namespace velmora {
+class OneLineFlow;
+}
 
 namespace velmora::paying {
 
@@ -116,8 +118,7 @@ private:
     void refreshLegend(const std::vector<RevPlan> &paying, const QHash<QString, DynamicColor> &colors);
 
     Input m_input;
-    QHBoxLayout *m_head;
-    QWidget *m_legend;
+    OneLineFlow *m_legend;
     KeyedWidgets m_planEntries;
     bool m_fed = false;
     MonthBars *m_bars;

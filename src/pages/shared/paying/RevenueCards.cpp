@@ -2,6 +2,7 @@
 
 #include "design/AdaptiveGridLayout.h"
 #include "design/AppViews.h"
+#include "design/BareBoxes.h"
 #include "design/Bars.h"
 #include "design/Buttons.h"
 #include "design/CapsuleTag.h"
@@ -11,6 +12,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/InsightCard.h"
+#include "design/LeadBlockLayout.h"
 #include "design/ShowMoreButton.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -28,6 +30,9 @@
 namespace velmora::paying {
 
 namespace {
+
+// The least the churn card's words are given beside its figures.
+constexpr int kChurnWordsBesideFigures = 220;
 
 TextLabel *label(const QString &text, const QFont &font, DynamicColor colour, QWidget *parent, bool wrap = false)
 {
@@ -198,25 +203,35 @@ StoppedPayingCard::StoppedPayingCard(const StoppedPaying &shown, std::function<v
     auto *button = new RDCardButton(16, 16, this);
     outer->addWidget(button);
     connect(button, &QAbstractButton::clicked, this, &StoppedPayingCard::click);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(16);
-    button->contentLayout()->addLayout(row);
-    row->addWidget(new StepIcon(StepIconStyle { QStringLiteral("person.crop.circle.badge.minus"), revenueGold, revenueGoldSoft, 26 }, button));
+    // The figures and the chevron sit at the end of the line while the sentence keeps a readable width
+    // beside them, and go below it in a narrow window.
+    auto *line = new QWidget(button);
+    auto *lines = new LeadBlockLayout(16, kChurnWordsBesideFigures, line);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setLeadAtEnd(true);
+    auto *lead = new QWidget(line);
+    auto *row = bareRow(lead, 16);
+    row->addWidget(new StepIcon(StepIconStyle { QStringLiteral("person.crop.circle.badge.minus"), revenueGold, revenueGoldSoft, 26 }, lead));
     auto *words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(label(QStringLiteral("Churn"), uiFont(14, QFont::DemiBold), RDColor::ink, button));
-    words->addWidget(label(shown.sentence, uiFont(13), RDColor::secondary, button, true));
+    words->addWidget(label(QStringLiteral("Churn"), uiFont(14, QFont::DemiBold), RDColor::ink, lead));
+    words->addWidget(label(shown.sentence, uiFont(13), RDColor::secondary, lead, true));
     row->addLayout(words, 1);
-    row->addSpacing(12);
+    lines->addWidget(lead);
+    auto *figures = new QWidget(line);
+    auto *figureRow = bareRow(figures, 16);
+    figureRow->setContentsMargins(12, 0, 0, 0);
     for (const ChurnFigure &figure : shown.figures) {
         auto *stack = new QVBoxLayout;
         stack->setSpacing(1);
-        stack->addWidget(label(figure.value, uiFont(20, QFont::DemiBold), figure.good ? toneDynamicColor(figure.good) : RDColor::ink, button),
+        stack->addWidget(label(figure.value, uiFont(20, QFont::DemiBold), figure.good ? toneDynamicColor(figure.good) : RDColor::ink, figures),
                          0, Qt::AlignRight);
-        stack->addWidget(label(figure.label, uiFont(11.5), RDColor::muted, button), 0, Qt::AlignRight);
-        row->addLayout(stack);
+        stack->addWidget(label(figure.label, uiFont(11.5), RDColor::muted, figures), 0, Qt::AlignRight);
+        figureRow->addLayout(stack);
     }
-    row->addWidget(new RDCardChevron(button));
+    figureRow->addWidget(new RDCardChevron(figures));
+    lines->addWidget(figures);
+    button->contentLayout()->addWidget(line);
 }
 
 void StoppedPayingCard::click()

@@ -160,10 +160,36 @@ std::vector<std::pair<qreal, qreal>> RevenueTable::columnFrames(qreal width) con
     qreal x = 0;
     // A narrow card takes the shortfall out of the stretching column, whose text is then elided.
     const qreal shortfall = std::max<qreal>(0, natural - width);
+    std::vector<qreal> widths;
+    qreal left = shortfall; // what the stretching columns could not give
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         qreal w = m_natural[c];
-        if (m_columns[c].stretch && stretchCount > 0)
-            w = std::max<qreal>(24, w + spare / qreal(stretchCount) - shortfall / qreal(stretchCount));
+        if (m_columns[c].stretch && stretchCount > 0) {
+            const qreal wanted = w + spare / qreal(stretchCount) - shortfall / qreal(stretchCount);
+            w = std::max<qreal>(24, wanted);
+            if (shortfall > 0)
+                left -= m_natural[c] - w;
+        }
+        widths.push_back(w);
+    }
+    // Where that is not enough, the other text columns give the rest in proportion to their widths, each
+    // cut with an ellipsis, rather than the last columns running past the card's edge; number columns
+    // keep their figures whole.
+    if (left > 0.5) {
+        qreal squeezable = 0;
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            if (!m_columns[c].stretch && !m_columns[c].trailing)
+                squeezable += widths[c];
+        }
+        if (squeezable > 0) {
+            const qreal keep = std::max<qreal>(0, 1 - left / squeezable);
+            for (std::size_t c = 0; c < m_columns.size(); ++c) {
+                if (!m_columns[c].stretch && !m_columns[c].trailing)
+                    widths[c] = std::max<qreal>(24, widths[c] * keep);
+            }
+        }
+    }
+    for (const qreal w : widths) {
         frames.emplace_back(x, w);
         x += w + kColumnGap;
     }
