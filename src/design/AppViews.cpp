@@ -6,7 +6,6 @@
 #include "design/CapsuleTag.h"
 #include "design/FlowLayout.h"
 #include "design/FocusRing.h"
-#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/LinkPointer.h"
 #include "design/PictureCache.h"
@@ -359,22 +358,6 @@ void AppFilterChips::setInput(const std::vector<AppIdentity> &apps, const std::o
     }
     m_chips.reconcile(keys);
     setPicked(picked);
-}
-
-void AppFilterChips::wrapOntoLines()
-{
-    if (qobject_cast<FlowLayout *>(layout()))
-        return;
-    // Taking the row away leaves the chips in place as children; the flow takes them in their order.
-    delete layout();
-    auto *flow = new FlowLayout(6, this);
-    flow->addWidget(m_all);
-    for (RDFilterChip *chip : m_chips.widgets())
-        flow->addWidget(chip);
-    m_chips.setPlacer(appendPlacer(flow));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 }
 
 void AppFilterChips::setPicked(const std::optional<QString> &picked)

@@ -124,9 +124,6 @@ public:
     // Sets the pick on the chips without a signal.
     void setPicked(const std::optional<QString> &picked);
     void setInput(const std::vector<AppIdentity> &apps, const std::optional<QString> &picked);
-    // From now on the chips go onto as many lines as the width they are given needs, their height
-    // following that width, where a row of them shares a line with other controls.
-    void wrapOntoLines();
     const std::vector<AppIdentity> &apps() const { return m_apps; }
     // Null for an id without a chip.
     RDFilterChip *chipFor(const QString &appId) const { return m_chips.find(appId); }

@@ -102,7 +102,7 @@ const QList<Block> &blocks()
                                                  { QStringLiteral("c"), QStringLiteral("Stovetop Stories"), std::nullopt },
                                                  { QStringLiteral("d"), QStringLiteral("Lichen Notes"), std::nullopt } },
                                                std::nullopt);
-              chips->wrapOntoLines();
+              chips->setWraps(true);
               return inCard(chips);
           } },
         { "head to head of several apps", [] { return new competitors::HeadToHeadCard(headToHead(), true, nullptr); } },

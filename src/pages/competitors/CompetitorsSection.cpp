@@ -249,7 +249,7 @@ void CompetitorsSection::render()
             return nullptr;
         auto *chips = new AppFilterChips(identities(apps), m_view.filter);
         // Under the card's title the chips take as many lines as a narrow card needs.
-        chips->wrapOntoLines();
+        chips->setWraps(true);
         connect(chips, &AppFilterChips::pickedChanged, this, [this](const std::optional<QString> &picked) { setFilter(picked); });
         return chips;
     });
