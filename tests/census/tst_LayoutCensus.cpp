@@ -180,8 +180,6 @@ struct PageRow
 {
     AppSection section;
     bool allApps;
-
-    bool operator==(const PageRow &) const = default;
 };
 
 QList<PageRow> everyPage()
@@ -199,56 +197,8 @@ QList<PageRow> everyPage()
 }
 
 // The smallest window the main window takes: on a 1440 by 900 screen scaled twice the available area is
-// 720 by 450, and the window takes that, less its frame, as its minimum. The pages here are whole at that
-// size with the demo's answers, and are seen there too so that they stay whole.
+// 720 by 450, and the window takes that, less its frame, as its minimum.
 constexpr QSize kNarrowSize { 718, 420 };
-const QList<PageRow> kWholeWhenNarrow {
-    { AppSection::overview, true },
-    { AppSection::overview, false },
-    { AppSection::releases, true },
-    { AppSection::releases, false },
-    { AppSection::abTests, true },
-    { AppSection::abTests, false },
-    { AppSection::top10, true },
-    { AppSection::top10, false },
-    { AppSection::countries, true },
-    { AppSection::countries, false },
-    { AppSection::metadata, true },
-    { AppSection::metadata, false },
-    { AppSection::wording, true },
-    { AppSection::wording, false },
-    { AppSection::rankings, true },
-    { AppSection::rankings, false },
-    { AppSection::opportunities, true },
-    { AppSection::opportunities, false },
-    { AppSection::competitors, true },
-    { AppSection::competitors, false },
-    { AppSection::stagePosts, true },
-    { AppSection::stagePosts, false },
-    { AppSection::marketing, true },
-    { AppSection::marketing, false },
-    { AppSection::stageImpressions, true },
-    { AppSection::stageImpressions, false },
-    { AppSection::stagePageViews, true },
-    { AppSection::stagePageViews, false },
-    { AppSection::stageDownloads, true },
-    { AppSection::stageDownloads, false },
-    { AppSection::downloads, true },
-    { AppSection::downloads, false },
-    { AppSection::stageRetained, true },
-    { AppSection::stageRetained, false },
-    { AppSection::usage, true },
-    { AppSection::usage, false },
-    { AppSection::stagePaying, true },
-    { AppSection::stagePaying, false },
-    { AppSection::revenue, true },
-    { AppSection::revenue, false },
-    { AppSection::churn, false },
-    { AppSection::recommendations, true },
-    { AppSection::recommendations, false },
-    { AppSection::ratings, true },
-    { AppSection::ratings, false },
-};
 
 // The rows run split over processes, so that one page's loads overlap with another's work and no
 // process nears the test timeout.
@@ -290,13 +240,11 @@ bool stillShortening(const QString &fault)
 
 // The faults of `root` at each of the window's sizes, each line headed by where it was seen. With the
 // demo's answers no painted line may be shortened; with long texts each shortened one ends in an ellipsis.
-QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString &where, bool narrowToo = false)
+QStringList faultsAtEverySize(CensusWindow &window, QWidget *root, const QString &where)
 {
     const Shortened rule = window.shape == Shape::demo ? Shortened::never : Shortened::withEllipsis;
     const QSize minimum = window.window->minimumSize();
-    QList<QSize> sizes { MainWindow::kContentSize, minimum };
-    if (narrowToo)
-        sizes.append(kNarrowSize);
+    const QList<QSize> sizes { MainWindow::kContentSize, minimum, kNarrowSize };
     QStringList faults;
     for (const QSize size : sizes) {
         window.window->setMinimumSize(minimum.boundedTo(size));
@@ -542,8 +490,7 @@ private slots:
         QWidget *content = window.view->pageContent();
         QVERIFY(content);
         const QString where = QString::fromLatin1(QTest::currentDataTag());
-        const bool narrowToo = Shape(shape) == Shape::demo && kWholeWhenNarrow.contains(PageRow { AppSection(section), allApps });
-        const QStringList faults = faultsAtEverySize(window, window.view, where, narrowToo);
+        const QStringList faults = faultsAtEverySize(window, window.view, where);
         QVERIFY2(faults.isEmpty(), faultReport(faults).constData());
     }
 
