@@ -31,6 +31,7 @@
 #include "support/FakeServer.h"
 #include "support/FixtureLoader.h"
 #include "support/TestMain.h"
+#include "support/WidthHost.h"
 #include "support/TestStore.h"
 #include "support/WidgetCensus.h"
 
@@ -640,34 +641,57 @@ private slots:
         table.render(&image);
     }
 
-    // A table narrower than its texts takes the shortfall from its stretching column first, then from its
-    // other text columns, so that every column ends inside the table; its number column stays whole.
+    // A table narrower than its texts takes the shortfall from its stretching column; far narrower, its
+    // columns go onto more lines of each row, whole, rather than being cut to a few letters. Every column
+    // ends inside the table, and a layout gives the table the height of its lines.
     void aNarrowTableKeepsEveryColumnInside_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("othersWhole");
-        QTest::newRow("room for every text") << 700 << true;
-        QTest::newRow("the stretching column gives way") << 330 << true;
-        QTest::newRow("the other text columns give the rest") << 230 << false;
+        QTest::addColumn<bool>("stretchWhole");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("room for every text") << 700 << true << false;
+        QTest::newRow("the stretching column gives way") << 330 << false << false;
+        QTest::newRow("far too narrow: the columns wrap") << 250 << true << true;
     }
     void aNarrowTableKeepsEveryColumnInside()
     {
         QFETCH(int, width);
-        QFETCH(bool, othersWhole);
-        paying::RevenueTable table({ paying::TableColumn { QStringLiteral("First paid") }, paying::TableColumn { QStringLiteral("Plan"), false, true },
-                                     paying::TableColumn { QStringLiteral("Found through") }, paying::TableColumn { QStringLiteral("Paid"), true } });
+        QFETCH(bool, stretchWhole);
+        QFETCH(bool, wraps);
+        auto *table = new paying::RevenueTable({ paying::TableColumn { QStringLiteral("First paid") }, paying::TableColumn { QStringLiteral("Plan"), false, true },
+                                                 paying::TableColumn { QStringLiteral("Found through") }, paying::TableColumn { QStringLiteral("Paid"), true } });
         const auto cell = [](const QString &text) {
             paying::TableCell made;
             made.text = text;
             return made;
         };
-        table.setRows({ { cell(QStringLiteral("Dec 25, 2026")), cell(QStringLiteral("Pro Monthly")), cell(QStringLiteral("App Store search")),
-                          cell(QStringLiteral("$9.99")) } });
-        const auto natural = table.columnFrames(table.sizeHint().width());
-        const auto frames = table.columnFrames(width);
-        QVERIFY2(frames.back().first + frames.back().second <= width + 0.5, qPrintable(QString::number(frames.back().first + frames.back().second)));
-        QCOMPARE(frames.back().second, natural.back().second);
-        QCOMPARE(frames.at(0).second == natural.at(0).second && frames.at(2).second == natural.at(2).second, othersWhole);
+        table->setRows({ { cell(QStringLiteral("Dec 25, 2026")), cell(QStringLiteral("Pro Monthly")), cell(QStringLiteral("App Store search")),
+                           cell(QStringLiteral("$9.99")) },
+                         { cell(QStringLiteral("Dec 26, 2026")), cell(QStringLiteral("Pro Annual")), cell(QStringLiteral("Reddit")),
+                           cell(QStringLiteral("$19.99")) } });
+        const auto natural = table->columnFrames(table->sizeHint().width());
+        const auto frames = table->columnFrames(width);
+        const auto lines = table->columnLines(width);
+        for (std::size_t c = 0; c < frames.size(); ++c) {
+            QVERIFY2(frames[c].first >= 0 && frames[c].first + frames[c].second <= width + 0.5, qPrintable(QString::number(c)));
+            if (c != 1 || stretchWhole)
+                QVERIFY2(frames[c].second >= natural[c].second, qPrintable(QString::number(c)));
+        }
+        const auto lineCount = *std::max_element(lines.begin(), lines.end()) + 1;
+        QCOMPARE(lineCount > 1, wraps);
+        // Figures keep to the right edge of their line.
+        if (wraps)
+            QCOMPARE(qRound(frames.back().first + frames.back().second), width);
+        const int oneLine = table->heightForWidth(700);
+        QCOMPARE(table->heightForWidth(width) > oneLine, wraps);
+
+        QWidget host;
+        QVERIFY(test::showAtWidth(host, table, width));
+        QCOMPARE(table->height(), table->heightForWidth(width));
+        // The header wraps with the rows: each title stands over its column.
+        QImage image(table->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        table->render(&image);
     }
 
     // A pick fades only what is on screen: with a thousand new customers listed in full, the look it

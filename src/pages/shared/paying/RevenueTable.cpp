@@ -24,6 +24,7 @@ namespace velmora::paying {
 namespace {
 
 constexpr qreal kColumnGap = 16;
+constexpr qreal kLineGap = 4; // between the lines of a wrapped row
 constexpr qreal kIconSize = 16;
 constexpr qreal kIconGap = 6;
 constexpr qreal kBarWidth = 64;
@@ -88,7 +89,10 @@ RevenueTable::RevenueTable(std::vector<TableColumn> columns, qreal rowSpacing, Q
     , m_columns(std::move(columns))
     , m_rowSpacing(rowSpacing)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not fixed in height: a fixed policy would cap the table at its one-line height where its columns wrap.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setMouseTracking(true);
     measure();
 }
@@ -111,22 +115,6 @@ void RevenueTable::setRows(std::vector<TableRow> rows)
     update();
 }
 
-qreal RevenueTable::rowHeight(const TableRow &row) const
-{
-    qreal height = QFontMetricsF(calloutFont()).height();
-    for (const TableCell &cell : row) {
-        qreal cellHeight = QFontMetricsF(cellFont(cell)).height();
-        if (!cell.sub.isEmpty())
-            cellHeight += 1 + QFontMetricsF(subFont()).height();
-        if (cell.bar)
-            cellHeight += 3 + kBarHeight;
-        if (cell.art)
-            cellHeight = std::max(cellHeight, cell.artSize.height());
-        height = std::max(height, cellHeight);
-    }
-    return height;
-}
-
 void RevenueTable::measure()
 {
     m_natural.assign(m_columns.size(), 0);
@@ -135,65 +123,153 @@ void RevenueTable::measure()
     const QFont header = captionFont();
     for (std::size_t c = 0; c < m_columns.size(); ++c)
         m_natural[c] = StaticLines::shared().advance(m_columns[c].header, header);
-    m_headerHeight = QFontMetricsF(header).height();
-    m_rowTops.clear();
-    qreal y = m_headerHeight;
+    m_captionHeight = QFontMetricsF(header).height();
+    const qreal lineHeight = QFontMetricsF(calloutFont()).height();
+    const qreal subHeight = QFontMetricsF(subFont()).height();
+    m_cellHeights.clear();
+    m_cellHeights.reserve(m_rows.size());
     for (const TableRow &row : m_rows) {
-        for (std::size_t c = 0; c < m_columns.size(); ++c)
-            m_natural[c] = std::max(m_natural[c], cellWidth(row[c]));
-        y += m_rowSpacing * 2 + 1; // the gap around the divider
-        m_rowTops.push_back(y);
-        y += rowHeight(row);
+        std::vector<qreal> heights;
+        heights.reserve(m_columns.size());
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            const TableCell &cell = row[c];
+            m_natural[c] = std::max(m_natural[c], cellWidth(cell));
+            qreal height = std::max(lineHeight, QFontMetricsF(cellFont(cell)).height());
+            if (!cell.sub.isEmpty())
+                height += 1 + subHeight;
+            if (cell.bar)
+                height += 3 + kBarHeight;
+            if (cell.art)
+                height = std::max(height, cell.artSize.height());
+            heights.push_back(height);
+        }
+        m_cellHeights.push_back(std::move(heights));
     }
-    m_rowTops.push_back(y);
+    m_placement = {};
+}
+
+const RevenueTable::Placement &RevenueTable::placementAt(qreal width) const
+{
+    if (m_placement.width == width)
+        return m_placement;
+    Placement placed;
+    placed.width = width;
+    const std::size_t count = m_columns.size();
+    placed.lineOf.assign(count, 0);
+    qreal natural = 0;
+    for (qreal w : m_natural)
+        natural += w;
+    natural += kColumnGap * qreal(std::max<std::size_t>(count, 1) - 1);
+    const qreal shortfall = std::max<qreal>(0, natural - width);
+    qreal stretchGives = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        if (m_columns[c].stretch)
+            stretchGives += m_natural[c] / 2;
+    }
+    std::vector<qreal> widths(m_natural);
+    if (count > 1 && shortfall > stretchGives + 0.5) {
+        // Far too narrow to squeeze: the columns go onto lines, as many on each as fit at their widths;
+        // a line's spare width goes to its stretching column, or else to its last, so that figures keep
+        // to the right edge.
+        std::vector<std::vector<std::size_t>> lines(1);
+        qreal x = 0;
+        for (std::size_t c = 0; c < count; ++c) {
+            if (!lines.back().empty() && x + m_natural[c] > width) {
+                lines.emplace_back();
+                x = 0;
+            }
+            lines.back().push_back(c);
+            placed.lineOf[c] = lines.size() - 1;
+            x += m_natural[c] + kColumnGap;
+        }
+        placed.lines = lines.size();
+        placed.frames.resize(count);
+        for (const std::vector<std::size_t> &line : lines) {
+            qreal used = kColumnGap * qreal(line.size() - 1);
+            for (const std::size_t c : line)
+                used += m_natural[c];
+            const auto stretching = std::find_if(line.begin(), line.end(), [this](std::size_t c) { return m_columns[c].stretch; });
+            const std::size_t receiver = stretching != line.end() ? *stretching : line.back();
+            qreal left = 0;
+            for (const std::size_t c : line) {
+                const qreal w = c == receiver ? std::max<qreal>(24, m_natural[c] + width - used) : m_natural[c];
+                placed.frames[c] = { left, w };
+                left += w + kColumnGap;
+            }
+        }
+    } else {
+        const qreal spare = std::max<qreal>(0, width - natural);
+        const auto stretchCount = std::count_if(m_columns.begin(), m_columns.end(), [](const TableColumn &c) { return c.stretch; });
+        // A narrow card takes the shortfall out of the stretching column, whose text is then elided.
+        qreal left = shortfall; // what the stretching columns could not give
+        for (std::size_t c = 0; c < count; ++c) {
+            if (m_columns[c].stretch && stretchCount > 0) {
+                const qreal wanted = widths[c] + spare / qreal(stretchCount) - shortfall / qreal(stretchCount);
+                const qreal w = std::max<qreal>(24, wanted);
+                if (shortfall > 0)
+                    left -= m_natural[c] - w;
+                widths[c] = w;
+            }
+        }
+        // Where that is not enough, the other text columns give the rest in proportion to their widths,
+        // each cut with an ellipsis, rather than the last columns running past the card's edge; number
+        // columns keep their figures whole.
+        if (left > 0.5) {
+            qreal squeezable = 0;
+            for (std::size_t c = 0; c < count; ++c) {
+                if (!m_columns[c].stretch && !m_columns[c].trailing)
+                    squeezable += widths[c];
+            }
+            if (squeezable > 0) {
+                const qreal keep = std::max<qreal>(0, 1 - left / squeezable);
+                for (std::size_t c = 0; c < count; ++c) {
+                    if (!m_columns[c].stretch && !m_columns[c].trailing)
+                        widths[c] = std::max<qreal>(24, widths[c] * keep);
+                }
+            }
+        }
+        qreal x = 0;
+        for (const qreal w : widths) {
+            placed.frames.emplace_back(x, w);
+            x += w + kColumnGap;
+        }
+    }
+    placed.headerHeight = m_captionHeight * qreal(placed.lines) + kLineGap * qreal(placed.lines - 1);
+    qreal y = placed.headerHeight;
+    placed.rowTops.reserve(m_rows.size() + 1);
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        y += m_rowSpacing * 2 + 1; // the gap around the divider
+        placed.rowTops.push_back(y);
+        const auto lines = rowLines(r, placed);
+        y += lines.back().first + lines.back().second;
+    }
+    placed.rowTops.push_back(y);
+    m_placement = std::move(placed);
+    return m_placement;
+}
+
+std::vector<std::pair<qreal, qreal>> RevenueTable::rowLines(std::size_t row, const Placement &placement) const
+{
+    std::vector<qreal> heights(placement.lines, QFontMetricsF(calloutFont()).height());
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        heights[placement.lineOf[c]] = std::max(heights[placement.lineOf[c]], m_cellHeights[row][c]);
+    std::vector<std::pair<qreal, qreal>> lines;
+    qreal top = 0;
+    for (const qreal height : heights) {
+        lines.emplace_back(top, height);
+        top += height + kLineGap;
+    }
+    return lines;
 }
 
 std::vector<std::pair<qreal, qreal>> RevenueTable::columnFrames(qreal width) const
 {
-    qreal natural = 0;
-    for (qreal w : m_natural)
-        natural += w;
-    natural += kColumnGap * qreal(std::max<std::size_t>(m_columns.size(), 1) - 1);
-    const qreal spare = std::max<qreal>(0, width - natural);
-    const auto stretchCount = std::count_if(m_columns.begin(), m_columns.end(), [](const TableColumn &c) { return c.stretch; });
-    std::vector<std::pair<qreal, qreal>> frames;
-    qreal x = 0;
-    // A narrow card takes the shortfall out of the stretching column, whose text is then elided.
-    const qreal shortfall = std::max<qreal>(0, natural - width);
-    std::vector<qreal> widths;
-    qreal left = shortfall; // what the stretching columns could not give
-    for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        qreal w = m_natural[c];
-        if (m_columns[c].stretch && stretchCount > 0) {
-            const qreal wanted = w + spare / qreal(stretchCount) - shortfall / qreal(stretchCount);
-            w = std::max<qreal>(24, wanted);
-            if (shortfall > 0)
-                left -= m_natural[c] - w;
-        }
-        widths.push_back(w);
-    }
-    // Where that is not enough, the other text columns give the rest in proportion to their widths, each
-    // cut with an ellipsis, rather than the last columns running past the card's edge; number columns
-    // keep their figures whole.
-    if (left > 0.5) {
-        qreal squeezable = 0;
-        for (std::size_t c = 0; c < m_columns.size(); ++c) {
-            if (!m_columns[c].stretch && !m_columns[c].trailing)
-                squeezable += widths[c];
-        }
-        if (squeezable > 0) {
-            const qreal keep = std::max<qreal>(0, 1 - left / squeezable);
-            for (std::size_t c = 0; c < m_columns.size(); ++c) {
-                if (!m_columns[c].stretch && !m_columns[c].trailing)
-                    widths[c] = std::max<qreal>(24, widths[c] * keep);
-            }
-        }
-    }
-    for (const qreal w : widths) {
-        frames.emplace_back(x, w);
-        x += w + kColumnGap;
-    }
-    return frames;
+    return placementAt(width).frames;
+}
+
+std::vector<std::size_t> RevenueTable::columnLines(qreal width) const
+{
+    return placementAt(width).lineOf;
 }
 
 QSize RevenueTable::sizeHint() const
@@ -201,36 +277,46 @@ QSize RevenueTable::sizeHint() const
     qreal natural = kColumnGap * qreal(std::max<std::size_t>(m_columns.size(), 1) - 1);
     for (qreal w : m_natural)
         natural += w;
-    return QSize(int(std::ceil(natural)), int(std::ceil(m_rowTops.back())));
+    const int width = int(std::ceil(natural));
+    return QSize(width, heightForWidth(width));
 }
 
 QSize RevenueTable::minimumSizeHint() const
 {
-    return QSize(std::min(sizeHint().width(), 240), int(std::ceil(m_rowTops.back())));
+    const int width = std::min(sizeHint().width(), 240);
+    return QSize(width, heightForWidth(sizeHint().width()));
 }
 
-int RevenueTable::heightForWidth(int) const
+int RevenueTable::heightForWidth(int width) const
 {
-    return int(std::ceil(m_rowTops.back()));
+    return int(std::ceil(placementAt(width).rowTops.back()));
 }
 
 std::optional<std::pair<int, int>> RevenueTable::cellAt(const QPointF &point) const
 {
-    const auto frames = columnFrames(width());
-    int column = -1;
-    for (std::size_t c = 0; c < frames.size(); ++c) {
-        if (point.x() >= frames[c].first && point.x() < frames[c].first + frames[c].second)
-            column = int(c);
+    const Placement &placed = placementAt(width());
+    int row = -1;
+    std::size_t line = 0;
+    if (point.y() < placed.headerHeight) {
+        line = std::min(std::size_t(std::max<qreal>(0, point.y()) / (m_captionHeight + kLineGap)), placed.lines - 1);
+    } else {
+        const auto next = std::upper_bound(placed.rowTops.begin(), placed.rowTops.end(), point.y());
+        row = int(next - placed.rowTops.begin()) - 1;
+        if (row < 0 || row >= int(m_rows.size()))
+            return std::nullopt;
+        const qreal within = point.y() - placed.rowTops[std::size_t(row)];
+        const auto lines = rowLines(std::size_t(row), placed);
+        for (std::size_t l = 1; l < lines.size(); ++l) {
+            if (within >= lines[l].first - kLineGap / 2)
+                line = l;
+        }
     }
-    if (column < 0)
-        return std::nullopt;
-    if (point.y() < m_headerHeight)
-        return std::pair { -1, column };
-    const auto next = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), point.y());
-    const int row = int(next - m_rowTops.begin()) - 1;
-    if (row < 0 || row >= int(m_rows.size()))
-        return std::nullopt;
-    return std::pair { row, column };
+    for (std::size_t c = 0; c < placed.frames.size(); ++c) {
+        const auto &[left, w] = placed.frames[c];
+        if (placed.lineOf[c] == line && point.x() >= left && point.x() < left + w)
+            return std::pair { row, int(c) };
+    }
+    return std::nullopt;
 }
 
 bool RevenueTable::event(QEvent *event)
@@ -273,29 +359,33 @@ void RevenueTable::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto frames = columnFrames(width());
+    const Placement &placed = placementAt(width());
+    const auto &frames = placed.frames;
     const QRectF exposed = event->rect();
 
     painter.setFont(captionFont());
     painter.setPen(RDColor::secondary.color());
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
-        const QRectF box(frames[c].first, 0, frames[c].second, m_headerHeight);
+        const QRectF box(frames[c].first, qreal(placed.lineOf[c]) * (m_captionHeight + kLineGap), frames[c].second, m_captionHeight);
         painter.drawText(box, Qt::AlignVCenter | (m_columns[c].trailing ? Qt::AlignRight : Qt::AlignLeft),
                          elidedLine(QFontMetricsF(captionFont()), m_columns[c].header, box.width()));
     }
 
     // Only the rows inside the exposed area are drawn.
-    const auto first = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), exposed.top()) - m_rowTops.begin();
+    const auto &rowTops = placed.rowTops;
+    const auto first = std::upper_bound(rowTops.begin(), rowTops.end(), exposed.top()) - rowTops.begin();
     for (std::size_t r = std::size_t(std::max<qsizetype>(first - 1, 0)); r < m_rows.size(); ++r) {
-        const qreal top = m_rowTops[r];
-        if (top - m_rowSpacing > exposed.bottom())
+        const qreal rowTop = rowTops[r];
+        if (rowTop - m_rowSpacing > exposed.bottom())
             break;
-        const qreal height = m_rowTops[r + 1] - top - (r + 1 < m_rows.size() ? m_rowSpacing * 2 + 1 : 0);
         painter.setPen(QPen(RDColor::border.color(), 1));
-        const qreal dividerY = top - m_rowSpacing - 0.5;
+        const qreal dividerY = rowTop - m_rowSpacing - 0.5;
         painter.drawLine(QPointF(0, dividerY), QPointF(width(), dividerY));
 
+        const auto lines = rowLines(r, placed);
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            const qreal top = rowTop + lines[placed.lineOf[c]].first;
+            const qreal height = lines[placed.lineOf[c]].second;
             const TableCell &cell = m_rows[r][c];
             const bool trailing = m_columns[c].trailing;
             qreal x = frames[c].first;

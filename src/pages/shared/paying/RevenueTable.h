@@ -16,7 +16,9 @@ class QPainter;
 
 // The tables of the revenue cards: a header row that sets each column's alignment, a divider before every
 // row, one column taking the spare width. Rows are painted, not built from widgets, so a table of
-// thousands of customers lays out and scrolls without building a widget per cell.
+// thousands of customers lays out and scrolls without building a widget per cell. A table far narrower
+// than its columns (a narrow window) wraps them: each row, and the header, goes onto as many lines as its
+// columns need, in their order.
 namespace velmora::paying {
 
 struct TableColumn
@@ -72,16 +74,31 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-    // The columns' left edges and widths at a width (for tests and painting).
+    // The columns' left edges and widths at a width (for tests and painting), each on its line.
     std::vector<std::pair<qreal, qreal>> columnFrames(qreal width) const;
+    // The line of a row each column stands on at a width: all 0 where they fit side by side.
+    std::vector<std::size_t> columnLines(qreal width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    // Where everything stands at one width.
+    struct Placement
+    {
+        qreal width = -1;
+        std::vector<std::pair<qreal, qreal>> frames;
+        std::vector<std::size_t> lineOf;
+        std::size_t lines = 1;
+        qreal headerHeight = 0;
+        std::vector<qreal> rowTops; // one per row, then the bottom
+    };
+
     void measure();
-    qreal rowHeight(const TableRow &row) const;
+    const Placement &placementAt(qreal width) const;
+    // The tops and heights of a row's lines, from its top.
+    std::vector<std::pair<qreal, qreal>> rowLines(std::size_t row, const Placement &placement) const;
     // The cell under a point: (row, column), row -1 for the header.
     std::optional<std::pair<int, int>> cellAt(const QPointF &point) const;
 
@@ -89,8 +106,9 @@ private:
     std::vector<TableRow> m_rows;
     qreal m_rowSpacing;
     std::vector<qreal> m_natural;
-    std::vector<qreal> m_rowTops; // one per row, then the bottom
-    qreal m_headerHeight = 0;
+    std::vector<std::vector<qreal>> m_cellHeights; // per row, per column
+    qreal m_captionHeight = 0;
+    mutable Placement m_placement;
 };
 
 // The short bar under a plan's money: a 64 by 4 capsule track with the share filled in.
