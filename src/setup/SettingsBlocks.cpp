@@ -85,8 +85,9 @@ QWidget *makeSettingsRow(const QString &label, QWidget *value, QWidget *parent)
     name->setMinimumHeight(30);
     row->addWidget(name);
     row->addStretch(1);
+    // Centred on the row at the height it needs: a value that wraps is as tall as its lines.
     if (value)
-        row->addWidget(value);
+        row->addWidget(value, 0, Qt::AlignVCenter);
     column->addLayout(row);
     column->addWidget(horizontalRule(box));
     return box;

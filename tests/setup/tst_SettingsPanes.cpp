@@ -15,12 +15,14 @@
 #include "setup/panes/AppearancePane.h"
 #include "setup/panes/AppsPane.h"
 #include "setup/panes/KeyPane.h"
+#include "setup/panes/PaneKit.h"
 #include "setup/panes/SyncPane.h"
 #include "store/MainStore.h"
 #include "support/FakeTimers.h"
 #include "support/HeldSecretStore.h"
 #include "support/TestMain.h"
 #include "support/WidgetCensus.h"
+#include "support/WidthHost.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -160,6 +163,32 @@ const QByteArray kDeviceCode = "{\"device_code\":\"dev\",\"user_code\":\"WXYZ-12
 const QString kChooseKeyFile = QStringLiteral("Choose the .p8 key file App Store Connect gave you.");
 const QString kNotKeyFile = QStringLiteral("That isn't the .p8 file. Download the key from App Store Connect and choose that file.");
 const QString kChooseAdminKey = QStringLiteral("Choose the Admin key's .p8 file.");
+
+// The width a window at its smallest leaves a pane in the settings panel's detail column, and a row
+// inside one of the pane's cards.
+constexpr int kNarrowPane = 372;
+constexpr int kNarrowCardRow = kNarrowPane - 2 * 16;
+
+// Every text label shown under `root` shows its whole text: one line is not shortened, wrapped lines
+// are not clipped. The first one that does not, by its text.
+std::optional<QString> cutText(QWidget *root)
+{
+    for (TextLabel *label : root->findChildren<TextLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        const bool cut = label->hasHeightForWidth() ? label->height() < label->heightForWidth(label->width())
+                                                    : label->shownText(label->width()) != label->text();
+        if (cut)
+            return label->text();
+    }
+    return std::nullopt;
+}
+
+// `widget`'s rectangle in `root`'s coordinates.
+QRect rectIn(QWidget *root, const QWidget *widget)
+{
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
+}
 
 } // namespace
 
@@ -853,6 +882,187 @@ private slots:
         QCOMPARE(fx.harness.settings.string(SettingKey::appearance), std::optional<QString>(QStringLiteral("system")));
         QCOMPARE(QColor(inDark.pixel(100, 48)), QColor(0xF6F6F9)); // the light content area
         AppearanceManager::instance().setChoice(AppAppearance::system);
+    }
+
+    // Controls at a row's start and end share one line while it holds them at their own widths, the end
+    // at the far edge; one pixel less and the end goes below, at the leading edge; narrower than the
+    // start's own line and the start wraps too. The row is as high as what it holds, nothing overlaps.
+    void splitRowPutsItsEndBelowWhereItDoesNotFit_data()
+    {
+        // The width: the start's own line or the whole row's one line, and what is added to it.
+        QTest::addColumn<bool>("fromStartsLine");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("endBeside");
+        QTest::addColumn<int>("startLines");
+        QTest::newRow("room to spare") << false << 120 << true << 1;
+        QTest::newRow("exact fit") << false << 0 << true << 1;
+        QTest::newRow("one short") << false << -1 << false << 1;
+        QTest::newRow("the start's line exactly") << true << 0 << false << 1;
+        QTest::newRow("narrower than the start's line") << true << -1 << false << 2;
+    }
+    void splitRowPutsItsEndBelowWhereItDoesNotFit()
+    {
+        QFETCH(bool, fromStartsLine);
+        QFETCH(int, added);
+        QFETCH(bool, endBeside);
+        QFETCH(int, startLines);
+        QWidget host;
+        auto *open = new QPushButton(QStringLiteral("Open in Claude"));
+        auto *copy = new QPushButton(QStringLiteral("Copy address"));
+        auto *pictures = new QPushButton(QStringLiteral("Pictures of each step…"));
+        SplitRow *row = SplitRow::ofControls({ open, copy }, { pictures }, 10, nullptr);
+        const int startsLine = open->sizeHint().width() + 10 + copy->sizeHint().width();
+        const int oneLine = startsLine + 10 + pictures->sizeHint().width();
+        QCOMPARE(row->sizeHint().width(), oneLine);
+        const int width = (fromStartsLine ? startsLine : oneLine) + added;
+        QVERIFY(row->minimumSizeHint().width() <= width);
+        QVERIFY(showAtWidth(host, row, width));
+        QCOMPARE(row->besideAt(width), endBeside);
+        QCOMPARE(row->height(), row->heightForWidth(width));
+        const QList<QWidget *> buttons { open, copy, pictures };
+        for (QWidget *button : buttons) {
+            QVERIFY(row->rect().contains(rectIn(row, button)));
+            QCOMPARE(button->size(), button->sizeHint());
+            for (QWidget *other : buttons)
+                QVERIFY(button == other || !rectIn(row, button).intersects(rectIn(row, other)));
+        }
+        QCOMPARE(rectIn(row, open).topLeft(), QPoint(0, 0));
+        QCOMPARE(rectIn(row, copy).top() > rectIn(row, open).top(), startLines == 2);
+        if (endBeside) {
+            QCOMPARE(rectIn(row, pictures).right(), width - 1);
+            QCOMPARE(rectIn(row, pictures).center().y(), rectIn(row, open).center().y());
+        } else {
+            QCOMPARE(rectIn(row, pictures).left(), 0);
+            QVERIFY(rectIn(row, pictures).top() > rectIn(row, copy).bottom());
+        }
+    }
+
+    // A start whose title grows after the row was made moves the end below at a width where it had fit.
+    void splitRowFollowsItsStartsTitles()
+    {
+        QWidget host;
+        auto *check = new QPushButton(QStringLiteral("Check again"));
+        auto *remove = new QPushButton(QStringLiteral("Remove key"));
+        SplitRow *row = SplitRow::ofControls({ check }, { remove }, 8, nullptr);
+        const int width = row->sizeHint().width();
+        QVERIFY(showAtWidth(host, row, width));
+        QCOMPARE(rectIn(row, remove).top(), rectIn(row, check).top());
+        check->setText(QStringLiteral("Checking with Apple…"));
+        QVERIFY(QTest::qWaitFor([&] { return rectIn(row, remove).top() > rectIn(row, check).bottom(); }));
+        QVERIFY(!row->besideAt(width));
+        QCOMPARE(row->height(), row->heightForWidth(width));
+    }
+
+    // An app's row and the stored key's row keep their texts whole beside their buttons while they fit,
+    // and put the buttons under the texts in a narrow pane instead of cutting the storefront or the note.
+    void rowsKeepTheirTextsWholeBesideTheirButtons_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        for (const QString &row : { QStringLiteral("app"), QStringLiteral("app confirming"), QStringLiteral("key") }) {
+            QTest::addRow("%s, wide", qPrintable(row)) << row << 600 << true;
+            QTest::addRow("%s, narrow", qPrintable(row)) << row << (row == QStringLiteral("key") ? kNarrowPane : kNarrowCardRow) << false;
+        }
+    }
+    void rowsKeepTheirTextsWholeBesideTheirButtons()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        Fixture fx;
+        fx.harness.storeKey();
+        fx.make();
+        QWidget host;
+        QWidget *content = nullptr;
+        QString text;
+        QString button;
+        if (row == QStringLiteral("key")) {
+            content = new KeySection(*fx.state, {}, &fx.picker);
+            text = QStringLiteral("keyKept");
+            button = QStringLiteral("replaceKey");
+        } else {
+            const TrackedApp app { .id = QStringLiteral("a1"), .name = QStringLiteral("Fieldnotes"), .appStoreId = 6444000001,
+                                   .country = QStringLiteral("us") };
+            auto *appRow = new AppSettingsRow(app, 36, fx.store.get());
+            content = appRow;
+            text = QStringLiteral("storefront");
+            button = QStringLiteral("removeApp");
+            if (row == QStringLiteral("app confirming")) {
+                find<QAbstractButton>(appRow, button)->click();
+                button = QStringLiteral("confirmRemove");
+            }
+        }
+        QVERIFY(showAtWidth(host, content, width));
+        QVERIFY(content->minimumSizeHint().width() <= width);
+        const std::optional<QString> cut = cutText(content);
+        QVERIFY2(!cut, qPrintable(cut.value_or(QString())));
+        const QRect texts = rectIn(content, find<QWidget>(content, text));
+        const QRect controls = rectIn(content, find<QWidget>(content, button));
+        QVERIFY(content->rect().contains(controls));
+        QCOMPARE(controls.top() < texts.bottom(), beside);
+        if (!beside)
+            QCOMPARE(controls.left() >= texts.left(), true);
+    }
+
+    // The Theme card's three choices stand on one line where they fit and wrap onto further lines, at
+    // their own size, in a narrower card, which holds all its lines.
+    void themeChoicesWrapInANarrowCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wide") << 600 << 1;
+        QTest::newRow("narrow window") << kNarrowPane << 2;
+        QTest::newRow("one choice a line") << 200 << 3;
+    }
+    void themeChoicesWrapInANarrowCard()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lines);
+        Fixture fx;
+        fx.make();
+        QWidget host;
+        QWidget *card = appearancePane(*fx.state, nullptr);
+        QVERIFY(showAtWidth(host, card, width));
+        QVERIFY(card->minimumSizeHint().width() <= width);
+        QSet<int> tops;
+        const QList<AppearanceChoice *> choices = card->findChildren<AppearanceChoice *>();
+        QCOMPARE(choices.size(), 3);
+        for (AppearanceChoice *choice : choices) {
+            QCOMPARE(choice->size(), choice->sizeHint());
+            QVERIFY(card->rect().contains(rectIn(card, choice)));
+            tops.insert(rectIn(card, choice).top());
+            for (AppearanceChoice *other : choices)
+                QVERIFY(choice == other || !rectIn(card, choice).intersects(rectIn(card, other)));
+        }
+        QCOMPARE(tops.size(), lines);
+    }
+
+    // Where the package manager brings the updates, its sentence wraps beside the version in a narrow
+    // card instead of being cut; the version stays whole.
+    void updatesSentenceWrapsBesideTheVersion_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("wide") << 600 << true;
+        QTest::newRow("narrow window") << kNarrowPane << false;
+    }
+    void updatesSentenceWrapsBesideTheVersion()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+        Fixture fx;
+        fx.make();
+        QWidget host;
+        auto *pane = new SyncSection(*fx.state, {}, &fx.timers);
+        QVERIFY(showAtWidth(host, pane, width));
+        QVERIFY(pane->minimumSizeHint().width() <= width);
+        const std::optional<QString> cut = cutText(pane);
+        QVERIFY2(!cut, qPrintable(cut.value_or(QString())));
+        auto *note = find<TextLabel>(pane, QStringLiteral("updatesFromPackages"));
+        QCOMPARE(note->height() < 2 * QFontMetrics(note->fittedFont(note->width())).lineSpacing(), oneLine);
+        QVERIFY(pane->rect().contains(rectIn(pane, note)));
     }
 
     void gallery_data() { addAppearanceRows(); }

@@ -2,13 +2,13 @@
 
 #include "app/AppState.h"
 #include "design/CapsuleTag.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
 #include "design/Palette.h"
 #include "platform/Settings.h"
 #include "setup/SettingsBlocks.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -127,15 +127,16 @@ QWidget *appearancePane(AppState &state, QWidget *parent)
 {
     auto *card = new SettingsCard(QStringLiteral("Theme"), nullptr, parent);
     card->setObjectName(QStringLiteral("themeCard"));
-    auto *row = new QHBoxLayout;
+    // The three choices on one line where they fit; in a narrow pane the last ones wrap onto a line below.
+    auto *choices = new QWidget(card);
+    auto *row = new FlowLayout(24, choices);
     row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(24);
     auto *group = new QButtonGroup(card);
     group->setExclusive(true);
     const AppAppearance current = appAppearanceFromText(state.settings().string(SettingKey::appearance).value_or(QString()));
     QPointer<AppState> guarded(&state);
     for (AppAppearance option : allAppAppearances) {
-        auto *choice = new AppearanceChoice(option, card);
+        auto *choice = new AppearanceChoice(option, choices);
         choice->setObjectName(appAppearanceText(option));
         choice->setChecked(option == current);
         group->addButton(choice);
@@ -146,10 +147,9 @@ QWidget *appearancePane(AppState &state, QWidget *parent)
             guarded->settings().setValue(SettingKey::appearance, appAppearanceText(option));
             AppearanceManager::instance().setChoice(option);
         });
-        row->addWidget(choice, 0, Qt::AlignVCenter);
+        row->addWidget(choice);
     }
-    row->addStretch(1);
-    card->content()->addLayout(row);
+    card->content()->addWidget(choices);
     return card;
 }
 

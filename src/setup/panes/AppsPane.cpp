@@ -71,17 +71,24 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     row->setSpacing(12);
     m_icon = new AppIconView(appIconUrl(app.iconUrl), size, this);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_name = paneText(app.name, 13, QFont::Medium, RDColor::ink, this);
-    texts->addWidget(m_name);
-    m_storefront = paneText(AppsTexts::storefrontLine(app), 12, QFont::Normal, RDColor::muted, this);
+    // The name and storefront beside the link and the trash button while both lines fit there whole; in
+    // a narrow pane the buttons go under them. Beside, the texts' margin and the row's spacing keep the
+    // gap of 12 and the flexible space of at least 8 before the buttons.
+    auto *texts = new QWidget(this);
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 12, 0);
+    textColumn->setSpacing(2);
+    m_name = paneText(app.name, 13, QFont::Medium, RDColor::ink, texts);
+    textColumn->addWidget(m_name);
+    m_storefront = paneText(AppsTexts::storefrontLine(app), 12, QFont::Normal, RDColor::muted, texts);
     m_storefront->setObjectName(QStringLiteral("storefront"));
-    texts->addWidget(m_storefront);
-    row->addLayout(texts, 1);
-    row->addSpacing(8);
+    textColumn->addWidget(m_storefront);
 
-    m_idleControls = new QWidget(this);
+    auto *controls = new QWidget(this);
+    auto *controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(0);
+    m_idleControls = new QWidget(controls);
     auto *idle = new QHBoxLayout(m_idleControls);
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(6);
@@ -102,9 +109,9 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     trash->setAccessibleName(kRemoveTitle);
     connect(trash, &QPushButton::clicked, this, [this] { setConfirming(true); });
     idle->addWidget(trash);
-    row->addWidget(m_idleControls, 0, Qt::AlignVCenter);
+    controlsRow->addWidget(m_idleControls, 0, Qt::AlignVCenter);
 
-    m_confirmControls = new QWidget(this);
+    m_confirmControls = new QWidget(controls);
     auto *confirm = new QHBoxLayout(m_confirmControls);
     confirm->setContentsMargins(0, 0, 0, 0);
     confirm->setSpacing(6);
@@ -115,7 +122,8 @@ AppSettingsRow::AppSettingsRow(const TrackedApp &app, int size, MainStore *store
     m_confirm->setObjectName(QStringLiteral("confirmRemove"));
     connect(m_confirm, &QAbstractButton::clicked, this, &AppSettingsRow::remove);
     confirm->addWidget(m_confirm);
-    row->addWidget(m_confirmControls, 0, Qt::AlignVCenter);
+    controlsRow->addWidget(m_confirmControls, 0, Qt::AlignVCenter);
+    row->addWidget(new SplitRow(texts, controls, 8, this), 1);
     column->addLayout(row);
 
     m_explanation = paneText(QStringLiteral("Its searches, ranks and competitors are deleted. This can't be undone."), 12,

@@ -8,6 +8,7 @@
 #include "design/WidgetColours.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
+#include "setup/panes/PaneKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,6 @@ QWidget *assistantPane(AppState &state, QWidget *parent)
         QStringLiteral("Log TikTok and Reddit posts from a screenshot, then ask if they moved your ranks. No key to copy."), box));
     column->addWidget(plainLabel(QStringLiteral("1. Open in Claude, paste the address, click Continue."), box));
     column->addWidget(plainLabel(QStringLiteral("2. Click Connect, then Allow on ") + ServiceAddresses::webHost() + QStringLiteral("."), box));
-    auto *row = new QHBoxLayout;
     auto *open = new QPushButton(QStringLiteral("Open in Claude"), box);
     QObject::connect(open, &QPushButton::clicked, box, [] { openWebAddress(ServiceAddresses::claudeConnectorPage()); });
     auto *copyAddress = new QPushButton(QStringLiteral("Copy address"), box);
@@ -43,11 +43,7 @@ QWidget *assistantPane(AppState &state, QWidget *parent)
         if (guarded)
             openWebAddress(ServiceAddresses::appending(guarded->baseURL(), QStringLiteral("connect")));
     });
-    row->addWidget(open);
-    row->addWidget(copyAddress);
-    row->addStretch(1);
-    row->addWidget(pictures);
-    column->addLayout(row);
+    column->addWidget(SplitRow::ofControls({ open, copyAddress }, { pictures }, 10, box));
     auto *codeRow = new QHBoxLayout;
     auto *code = plainLabel(QStringLiteral("Claude Code"), box, false);
     setWidgetColour(code, QPalette::WindowText, RDColor::secondary);

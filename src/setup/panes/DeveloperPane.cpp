@@ -6,8 +6,8 @@
 #include "design/WidgetColours.h"
 #include "setup/SettingsBlocks.h"
 #include "setup/SettingsModel.h"
+#include "setup/panes/PaneKit.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,7 +32,6 @@ QWidget *developerPane(AppState &state, QWidget *parent)
     field->setAccessibleName(QStringLiteral("Server"));
     field->setPlaceholderText(ServiceAddresses::localServer().toString());
     card->content()->addWidget(field);
-    auto *row = new QHBoxLayout;
     auto *local = new QPushButton(QStringLiteral("Use ") + ServiceAddresses::localServer().authority(), card);
     auto *builtIn = new QPushButton(QStringLiteral("Use ") + ServiceAddresses::webHost(), card);
     auto *save = new QPushButton(QStringLiteral("Save"), card);
@@ -52,11 +51,7 @@ QWidget *developerPane(AppState &state, QWidget *parent)
         if (const auto url = ServiceAddresses::acceptServerText(field->text()))
             guarded->setBaseURL(*url);
     });
-    row->addWidget(local);
-    row->addWidget(builtIn);
-    row->addStretch(1);
-    row->addWidget(save);
-    card->content()->addLayout(row);
+    card->content()->addWidget(SplitRow::ofControls({ local, builtIn }, { save }, 8, card));
     return card;
 }
 

@@ -4,6 +4,7 @@
 #include "design/Buttons.h"
 #include "design/Fonts.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainText.h"
 #include "design/StepIcon.h"
 #include "design/TextLabel.h"
@@ -264,23 +265,21 @@ QWidget *KeySection::makeInvitation()
     card->content()->addWidget(wrappingText(QStringLiteral("The setup guide walks you through making a key in App Store "
                                                            "Connect and checks it with Apple. About five minutes."),
                                             RDColor::secondary, card));
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 4, 0, 0);
     auto *guide = new PrimaryButton(QStringLiteral("Open the setup guide"), card);
     connect(guide, &QAbstractButton::clicked, this, [this] {
         if (m_openSetup)
             m_openSetup(false);
     });
-    row->addWidget(guide);
-    row->addStretch(1);
     auto *manual = new RDLink(QStringLiteral("I have the IDs and .p8 file"), card);
     manual->setObjectName(QStringLiteral("showKeyForm"));
     connect(manual, &QAbstractButton::clicked, this, [this] {
         m_showForm = true;
         follow();
     });
-    row->addWidget(manual, 0, Qt::AlignVCenter);
-    card->content()->addLayout(row);
+    // In a narrow pane the link goes under the button.
+    SplitRow *row = SplitRow::ofControls({ guide }, { manual }, 8, card);
+    row->rowLayout()->setContentsMargins(0, 4, 0, 0);
+    card->content()->addWidget(row);
     card->content()->addWidget(new KeyringNote(m_state, card)); // a removed key is still being forgotten
     m_invitation = card;
     return card;
@@ -333,24 +332,28 @@ QWidget *KeySection::makeKeyCard()
     keyRow->setContentsMargins(0, 4, 0, 4);
     keyRow->setSpacing(12);
     keyRow->addWidget(new StepIcon(accentIconStyle(QStringLiteral("key"), 30), card));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_keyTitle = paneText(QString(), 13, QFont::Medium, RDColor::ink, card);
+    // Replace goes under the texts in a narrow pane rather than cut them, and the note wraps where even
+    // the whole row is too narrow for it. Beside, the texts' margin and the row's spacing keep the gap of
+    // 12 and the flexible space of at least 8 before the button.
+    auto *texts = new QWidget(card);
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 12, 0);
+    textColumn->setSpacing(2);
+    m_keyTitle = paneText(QString(), 13, QFont::Medium, RDColor::ink, texts);
     m_keyTitle->setObjectName(QStringLiteral("keyTitle"));
-    texts->addWidget(m_keyTitle);
+    textColumn->addWidget(m_keyTitle);
     auto *kept = paneText(QStringLiteral("Kept in this computer's keyring, only sent to Apple"), 12, QFont::Normal,
-                          RDColor::muted, card);
+                          RDColor::muted, texts, true);
+    kept->setObjectName(QStringLiteral("keyKept"));
     kept->setToolTip(kKeyStaysHere);
-    texts->addWidget(kept);
-    keyRow->addLayout(texts, 1);
-    keyRow->addSpacing(8);
+    textColumn->addWidget(kept);
     auto *replace = new QPushButton(QStringLiteral("Replace"), card);
     replace->setObjectName(QStringLiteral("replaceKey"));
     connect(replace, &QPushButton::clicked, this, [this] {
         if (m_openSetup)
             m_openSetup(true);
     });
-    keyRow->addWidget(replace, 0, Qt::AlignVCenter);
+    keyRow->addWidget(new SplitRow(texts, replace, 8, card), 1);
     card->content()->addLayout(keyRow);
     card->content()->addWidget(horizontalRule(card));
     m_vendor = paneText(QString(), 13, QFont::Normal, RDColor::secondary, card);

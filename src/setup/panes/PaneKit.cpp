@@ -1,7 +1,9 @@
 #include "setup/panes/PaneKit.h"
 
 #include "design/Buttons.h"
+#include "design/FlowLayout.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/LinkPointer.h"
 #include "design/Symbols.h"
 #include "design/TextLabel.h"
@@ -9,6 +11,7 @@
 #include "design/WidgetColours.h"
 #include "setup/DialogKeyFilePicker.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
@@ -43,6 +46,49 @@ void SymbolView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     drawSymbol(painter, m_symbol, QRectF(rect()), m_size, m_colour.color());
+}
+
+SplitRow::SplitRow(QWidget *start, QWidget *end, int spacing, QWidget *parent)
+    : QWidget(parent)
+    , m_start(start)
+    , m_layout(new LeadBlockLayout(spacing, 0, this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setLeadAtEnd(true);
+    m_layout->setCentred(true);
+    m_layout->addWidget(start);
+    m_layout->addWidget(end);
+    followStart();
+}
+
+SplitRow *SplitRow::ofControls(std::initializer_list<QWidget *> start, std::initializer_list<QWidget *> end, int spacing,
+                               QWidget *parent)
+{
+    // Made in the controls' window, so that they keep their places in its Tab chain.
+    const auto flowOf = [spacing, parent](std::initializer_list<QWidget *> controls) {
+        auto *flow = new OneLineFlow(spacing, parent);
+        for (QWidget *control : controls)
+            flow->flow()->addWidget(control);
+        return flow;
+    };
+    return new SplitRow(flowOf(start), flowOf(end), spacing, parent);
+}
+
+bool SplitRow::besideAt(int width) const
+{
+    return m_layout->besideAt(width);
+}
+
+bool SplitRow::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        followStart();
+    return QWidget::event(event);
+}
+
+void SplitRow::followStart()
+{
+    m_layout->setBesideFrom(m_start->sizeHint().width());
 }
 
 QPushButton *smallButton(const QString &title, QWidget *parent, const QString &symbol)

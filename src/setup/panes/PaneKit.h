@@ -11,12 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 
 namespace velmora {
 
 class KeyFilePicker;
+class LeadBlockLayout;
 class TextLabel;
 
 // Texts of the panes, coloured from the palette at paint time.
@@ -38,6 +40,35 @@ private:
     QString m_symbol;
     qreal m_size;
     DynamicColor m_colour;
+};
+
+// A block at the start of a row and one at its end with a flexible space between them, while the start
+// keeps the width it asks for beside the end; in a narrow pane the end goes on a line of its own below the
+// start, at its leading edge. Beside each other the two are centred on each other's height. Its height
+// follows its width.
+class SplitRow final : public QWidget
+{
+    Q_OBJECT
+public:
+    SplitRow(QWidget *start, QWidget *end, int spacing, QWidget *parent = nullptr);
+    // Buttons at the start and at the end, each group wrapping onto further lines when even a line of
+    // its own is too narrow for it.
+    static SplitRow *ofControls(std::initializer_list<QWidget *> start, std::initializer_list<QWidget *> end, int spacing,
+                                QWidget *parent);
+
+    LeadBlockLayout *rowLayout() const { return m_layout; }
+    // Whether the end sits beside the start at this width.
+    bool besideAt(int width) const;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    // The start's wish follows its texts: a title that grows moves the end below sooner.
+    void followStart();
+
+    QWidget *m_start;
+    LeadBlockLayout *m_layout;
 };
 
 // A button of the small control size, with a symbol before its title when one is given.

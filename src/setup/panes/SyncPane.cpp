@@ -106,7 +106,10 @@ SyncSection::SyncSection(AppState &state, std::function<void()> checkForUpdates,
         connect(check, &QPushButton::clicked, this, [this] { m_checkForUpdates(); });
         updateControl = check;
     } else {
-        TextLabel *note = paneText(QStringLiteral("Updates come from your package manager."), 12.5, QFont::Normal, RDColor::muted, updates);
+        // It wraps at the row's end in a narrow pane.
+        TextLabel *note = paneText(QStringLiteral("Updates come from your package manager."), 12.5, QFont::Normal, RDColor::muted,
+                                   updates, true);
+        note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         note->setObjectName(QStringLiteral("updatesFromPackages"));
         updateControl = note;
     }
