@@ -3,10 +3,10 @@
 #include "design/CapsuleTag.h"
 #include "design/FocusRing.h"
 #include "design/Fonts.h"
+#include "design/LineText.h"
 #include "design/LinkPointer.h"
 #include "design/Motion.h"
 #include "design/Palette.h"
-#include "design/PlainText.h"
 #include "design/Symbols.h"
 
 #include <QEasingCurve>
@@ -65,7 +65,9 @@ InkPrimaryButton::InkPrimaryButton(const QString &text, QWidget *parent)
 {
     setText(text);
     setFont(uiFont(12.5, QFont::Bold));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Its whole title where the line has room; in a narrower one it gives way and the title ends in an
+    // ellipsis.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     // Reached with Tab, never focused by a click: its ring then only shows for the keyboard.
     setFocusPolicy(Qt::TabFocus);
     linkPointer(this);
@@ -87,7 +89,10 @@ QSize InkPrimaryButton::sizeHint() const
 
 QSize InkPrimaryButton::minimumSizeHint() const
 {
-    return sizeHint();
+    // A title of up to about thirty characters stays whole, so rows and tile rows make room for it; a
+    // longer one (outside text) gives way and is cut.
+    const QSize ideal = sizeHint();
+    return QSize(std::min(ideal.width(), QFontMetrics(font()).averageCharWidth() * 30 + 30), ideal.height());
 }
 
 void InkPrimaryButton::setLit(bool lit)
@@ -129,10 +134,7 @@ void InkPrimaryButton::paintEvent(QPaintEvent *)
     const QColor ink = BrandColor::ink.color();
     const QRectF content = capsule.adjusted(14, 0, -14, 0);
     painter.setPen(ink);
-    painter.setFont(font());
-    const QFontMetrics fm(font());
-    const QString shown = elidedLine(fm, text(), int(content.width() - (kArrowSize + kArrowGap) * m_arrow));
-    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    drawLineText(painter, content.adjusted(0, 0, -(kArrowSize + kArrowGap) * m_arrow, 0), Qt::AlignLeft | Qt::AlignVCenter, text(), font());
     if (m_arrow > 0) {
         const qreal slide = reduceMotion() ? 0.0 : -4.0 * (1.0 - m_arrow);
         QColor arrowColour = ink;

@@ -43,8 +43,9 @@ private:
 };
 
 // The yellow ink capsule: a small trailing arrow slides in (or fades in with reduce motion) while the
-// pointer is over it; 0.85 opacity while pressed. The text stays on one line. Like every painted
-// button of the kit below, a Tab stop that a click does not focus, ringed while the keyboard focused it.
+// pointer is over it; 0.85 opacity while pressed. The text stays on one line; a long one is cut with an
+// ellipsis where a layout gives the button less than its ideal width. Like every painted button of the
+// kit below, a Tab stop that a click does not focus, ringed while the keyboard focused it.
 class InkPrimaryButton final : public QAbstractButton
 {
     Q_OBJECT

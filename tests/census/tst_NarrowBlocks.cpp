@@ -14,6 +14,8 @@
 #include "pages/shared/overview/OverviewFunnelView.h"
 #include "pages/shared/paying/FiguresCard.h"
 #include "pages/shared/paying/RevenueCards.h"
+#include "pages/stages/StageInsightViews.h"
+#include "pages/top10/Top10ChangesCard.h"
 #include "support/TestMain.h"
 
 #include <QScrollArea>
@@ -64,6 +66,50 @@ competitors::HeadToHead headToHead()
     return rows;
 }
 
+// The mutation runner's long texts: the text, a line break, then the text twice more.
+QString longText(const QString &text)
+{
+    return text + QLatin1Char('\n') + text + QLatin1Char(' ') + text;
+}
+
+// "Changes" of two apps against the comparison, one search entered and one left (the apps' names are
+// the store's, and keep their length).
+QWidget *top10Changes(const std::function<QString(const QString &)> &shape)
+{
+    auto *card = new top10::Top10ChangesCard;
+    const QList<TrackedApp> apps { trackedApp(QStringLiteral("a"), QStringLiteral("Pocket Field Guide")),
+                                   trackedApp(QStringLiteral("b"), QStringLiteral("Campfire Notes")) };
+    card->setInput({ apps, std::nullopt, shape(QStringLiteral("a week ago")),
+                     { { QStringLiteral("k1"), shape(QStringLiteral("bird song app")), 14, 6, QStringLiteral("a") } },
+                     { { QStringLiteral("k2"), shape(QStringLiteral("trail maps")), 8, 19, QStringLiteral("b") } },
+                     false });
+    return card;
+}
+
+// A stage's "Do this next" card with its button.
+QWidget *nextStep(const std::function<QString(const QString &)> &shape)
+{
+    return stages::makeNextStepCard({ shape(QStringLiteral("Search brought most of your downloads")), shape(QStringLiteral("Keep your keywords fresh.")),
+                                      shape(QStringLiteral("Open Search keywords")) },
+                                    {});
+}
+
+QString asItIs(const QString &text)
+{
+    return text;
+}
+
+// Blocks whose one-line texts may end in an ellipsis when the texts are long, but which never ask for
+// more than the page's width.
+const QList<Block> &longBlocks()
+{
+    static const QList<Block> list {
+        { "the top 10 changes of two apps", [] { return top10Changes(longText); } },
+        { "a next step card with its button", [] { return nextStep(longText); } },
+    };
+    return list;
+}
+
 const QList<Block> &blocks()
 {
     static const QList<Block> list {
@@ -111,6 +157,8 @@ const QList<Block> &blocks()
               return pairedCards(captionCard(QStringLiteral("Version 2.4 shipped Dec 13, three searches improved")),
                                  captionCard(QStringLiteral("Stovetop Stories passed you on two searches")), 260);
           } },
+        { "the top 10 changes of two apps", [] { return top10Changes(asItIs); } },
+        { "a next step card with its button", [] { return nextStep(asItIs); } },
     };
     return list;
 }
@@ -122,31 +170,48 @@ class tst_NarrowBlocks : public QObject
     Q_OBJECT
 
 private slots:
-    void wholeAtThePagesWidths_data()
-    {
-        QTest::addColumn<int>("block");
-        QTest::addColumn<int>("width");
-        // What a page's column gives a block: in the default window, and in the narrowest one.
-        for (qsizetype i = 0; i < blocks().size(); ++i) {
-            for (const int width : { 880, 407 })
-                QTest::newRow(qPrintable(QString::fromLatin1(blocks().at(i).name) + QStringLiteral(" at ") + QString::number(width))) << int(i) << width;
-        }
-    }
+    void wholeAtThePagesWidths_data() { addRows(blocks()); }
 
     void wholeAtThePagesWidths()
     {
         QFETCH(int, block);
         QFETCH(int, width);
+        checkBlock(blocks().at(block), width, Shortened::never);
+    }
+
+    void longTextsKeepToThePagesWidths_data() { addRows(longBlocks()); }
+
+    void longTextsKeepToThePagesWidths()
+    {
+        QFETCH(int, block);
+        QFETCH(int, width);
+        checkBlock(longBlocks().at(block), width, Shortened::withEllipsis);
+    }
+
+private:
+    static void addRows(const QList<Block> &list)
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("width");
+        // What a page's column gives a block: in the default window, and in the narrowest one.
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            for (const int width : { 880, 407 })
+                QTest::newRow(qPrintable(QString::fromLatin1(list.at(i).name) + QStringLiteral(" at ") + QString::number(width))) << int(i) << width;
+        }
+    }
+
+    static void checkBlock(const Block &block, int width, Shortened rule)
+    {
         QScrollArea area;
         area.setFrameShape(QFrame::NoFrame);
         area.setWidgetResizable(true);
-        QWidget *shown = blocks().at(block).make();
+        QWidget *shown = block.make();
         area.setWidget(shown);
         area.resize(width, 900);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         QVERIFY2(shown->minimumSizeHint().width() <= width, qPrintable(QString::number(shown->minimumSizeHint().width())));
-        const QStringList faults = layoutFaults(&area) + shortenedLineFaults(&area, Shortened::never);
+        const QStringList faults = layoutFaults(&area) + shortenedLineFaults(&area, rule);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

@@ -5,6 +5,7 @@
 #include "design/AppViews.h"
 #include "design/DistinctKey.h"
 #include "design/Fonts.h"
+#include "design/LeadBlockLayout.h"
 #include "design/ShowMoreButton.h"
 #include "design/Symbols.h"
 #include "design/TextFormat.h"
@@ -190,16 +191,28 @@ Top10ChangesCard::Top10ChangesCard(QWidget *parent)
     setObjectName(QStringLiteral("changesCard"));
     QVBoxLayout *stack = contentLayout();
     stack->setSpacing(12);
+    // The comparison sits at the end of the title's line while the title and the app chips keep their
+    // narrowest beside it, and goes below them in a narrow card, cut with an ellipsis where even a line
+    // of its own is too short for it.
+    auto *head = new QWidget(this);
+    head->setObjectName(QStringLiteral("changesHeader"));
+    m_headLayout = new LeadBlockLayout(10, 0, head);
+    m_headLayout->setContentsMargins(0, 0, 0, 0);
+    m_headLayout->setLeadAtEnd(true);
+    m_words = new QWidget(head);
+    m_words->setLayout(m_header);
+    m_header->setContentsMargins(0, 0, 0, 0);
     m_header->setSpacing(10);
-    auto *title = new TextLabel(QStringLiteral("Changes"), uiFont(14, QFont::DemiBold), RDColor::ink, this);
+    auto *title = new TextLabel(QStringLiteral("Changes"), uiFont(14, QFont::DemiBold), RDColor::ink, m_words);
     // The title keeps its width; the app chips beside it wrap instead.
     title->setSizePolicy(QSizePolicy::Fixed, title->sizePolicy().verticalPolicy());
     m_header->addWidget(title, 0, Qt::AlignTop);
     m_header->addStretch(1);
-    m_against = new TextLabel(QString(), uiFont(11.5), RDColor::muted, this);
-    m_against->setKeepsIdealWidth(true);
-    m_header->addWidget(m_against);
-    stack->addLayout(m_header);
+    m_headLayout->addWidget(m_words);
+    m_against = new TextLabel(QString(), uiFont(11.5), RDColor::muted, head);
+    m_against->setObjectName(QStringLiteral("against"));
+    m_headLayout->addWidget(m_against);
+    stack->addWidget(head);
 
     // Entered and Left share the width while each keeps its searches whole there; narrower, Left goes
     // under Entered.
@@ -233,6 +246,7 @@ void Top10ChangesCard::setInput(const Input &input)
             identities.push_back(appIdentity(app));
     }
     m_chips.setInput(identities, input.filter, this);
+    m_headLayout->setBesideFrom(m_words->minimumSizeHint().width());
     m_against->setText(QStringLiteral("Vs ") + input.against);
     m_entered->setInput(input.entered, input.showAll, input.apps, several);
     m_leftColumn->setInput(input.left, input.showAll, input.apps, several);

@@ -15,6 +15,7 @@ class QHBoxLayout;
 
 namespace velmora {
 class AdaptiveGridLayout;
+class LeadBlockLayout;
 class ShowMoreButton;
 class TextLabel;
 } // namespace velmora
@@ -57,7 +58,9 @@ signals:
 private:
     Input m_input;
     bool m_fed = false;
-    QHBoxLayout *m_header;
+    QHBoxLayout *m_header; // the title and the app chips
+    QWidget *m_words;
+    LeadBlockLayout *m_headLayout; // those words, and the comparison at their end or below them
     AppChipsSlot m_chips;
     TextLabel *m_against;
     AdaptiveGridLayout *m_columns; // Entered and Left
