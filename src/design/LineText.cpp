@@ -73,7 +73,7 @@ QString shownLineText(const QString &text, const QFont &font, qreal minScale, qr
     // A text that fits is drawn whole, as eliding it would give it back unchanged.
     if (advance <= width)
         return text;
-    return QFontMetrics(fittedLineFont(font, minScale, advance, width)).elidedText(text, Qt::ElideRight, width);
+    return QFontMetrics(fittedLineFont(font, minScale, advance, width)).elidedText(oneLineForm(text), Qt::ElideRight, width);
 }
 
 void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &text, const QFont &font,
@@ -81,7 +81,7 @@ void drawLineText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
 {
     const QFont fitted = fittedLineFont(font, minScale, advance, rect.width());
     const QString shown = shownLineText(text, font, minScale, advance, rect.width());
-    tellShortened(painter, rect, text, shown);
+    tellShortened(painter, rect, shown == text ? text : oneLineForm(text), shown);
     // A plain line is drawn from the glyphs shaped once for every label showing it; a text that
     // single-line drawing would rework (breaks, tabs, controls) is drawn as such.
     if (drawnFromShapedGlyphs(shown, alignment)) {
@@ -138,7 +138,7 @@ void LineText::paint(QPainter &painter, const QRect &rect) const
     painter.setPen(m_colour.color(1.0));
     painter.setFont(fittedLineFont(m_font, m_minScale, advance(), rect.width()));
     const QString shown = shownLineText(m_text, m_font, m_minScale, advance(), rect.width());
-    tellShortened(painter, rect, m_text, shown);
+    tellShortened(painter, rect, shown == m_text ? m_text : oneLineForm(m_text), shown);
     painter.drawText(rect, int(m_alignment) | Qt::TextSingleLine, shown);
     painter.restore();
 }

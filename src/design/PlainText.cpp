@@ -111,6 +111,18 @@ qsizetype shownTextCost(QStringView text)
     return cost;
 }
 
+QString oneLineForm(const QString &text)
+{
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isBreak))
+        return text;
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), isBreak, QChar(u' '));
+    return line;
+}
+
 QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width)
 {
     return metrics.elidedText(cutText(text, pointsForWidth(width), 1), Qt::ElideRight, width);

@@ -38,6 +38,10 @@ inline constexpr qsizetype kPictographCost = 10;
 // costs no more than a long review.
 QString boundedText(const QString &text);
 
+// The text as one line draws it: Qt's single-line drawing shows a line or paragraph break as a space, but
+// measures it as nothing, so a line is measured and cut in this form.
+QString oneLineForm(const QString &text);
+
 // What a text takes of kLongestShownText: for a bound shared by the pieces of one sentence or field.
 qsizetype shownTextCost(QStringView text);
 

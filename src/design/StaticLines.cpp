@@ -34,7 +34,7 @@ StaticLines::Shaped &StaticLines::shaped(const QString &whole, const QFont &font
         m_byFont.emplace_back(font, QHash<QString, Shaped>());
         fontIt = std::prev(m_byFont.end());
     }
-    Shaped entry { QStaticText(text), false, QFontMetricsF(font).horizontalAdvance(text) };
+    Shaped entry { QStaticText(text), false, QFontMetricsF(font).horizontalAdvance(oneLineForm(text)) };
     entry.line.setTextFormat(Qt::PlainText);
     m_bytes += bytes;
     return *fontIt->second.insert(text, entry);

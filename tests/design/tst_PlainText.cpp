@@ -3,6 +3,7 @@
 #include "design/Palette.h"
 #include "design/PlainText.h"
 #include "design/RunsLabel.h"
+#include "design/TextLabel.h"
 #include "support/TestMain.h"
 
 #include <QFontMetrics>
@@ -185,6 +186,34 @@ private slots:
         const QFontMetrics metrics(font);
         QCOMPARE(elidedLine(metricsF, text, width), metricsF.elidedText(text, Qt::ElideRight, width));
         QCOMPARE(elidedLine(metrics, text, width), metrics.elidedText(text, Qt::ElideRight, width));
+    }
+
+    // A line break in a one-line text is drawn as a space: the label measures it so, and where the line
+    // does not fit it ends in an ellipsis instead of losing its last letters at the edge.
+    void oneLineTextsMeasureTheirBreaksAsDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("slack");
+        QTest::addColumn<bool>("whole");
+        for (const QString &text : { QStringLiteral("Vs a week ago\nand the one before"), QStringLiteral("Vs a week ago\u2029and the one before") }) {
+            const QByteArray kind = text.contains(u'\n') ? "line break" : "paragraph break";
+            QTest::newRow(QByteArray(kind + ", room for the line").constData()) << text << 1 << true;
+            QTest::newRow(QByteArray(kind + ", a space short").constData()) << text << -2 << false;
+        }
+    }
+    void oneLineTextsMeasureTheirBreaksAsDrawn()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, slack);
+        QFETCH(bool, whole);
+        const QFont font(QStringLiteral("Sans"), 12);
+        TextLabel label(text, font, RDColor::ink);
+        const int drawn = qCeil(QFontMetricsF(font).horizontalAdvance(QString(text).replace(text.contains(u'\n') ? QChar(u'\n') : QChar::ParagraphSeparator, u' ')));
+        QVERIFY(label.sizeHint().width() >= drawn);
+        const QString shown = label.shownText(drawn + slack);
+        QCOMPARE(shown == text, whole);
+        if (!whole)
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
     }
 
     void buttonTextKeepsAmpersands()
