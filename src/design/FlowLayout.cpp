@@ -71,26 +71,33 @@ void FlowLayout::setSpacing(int spacing)
     invalidate();
 }
 
-std::vector<QSizeF> FlowLayout::idealSizes(const std::vector<QLayoutItem *> &items)
+std::vector<QSizeF> FlowLayout::idealSizes(const std::vector<QLayoutItem *> &items, std::optional<int> line)
 {
     std::vector<QSizeF> sizes;
     sizes.reserve(items.size());
-    for (const QLayoutItem *item : items)
-        sizes.emplace_back(item->sizeHint());
+    for (const QLayoutItem *item : items) {
+        const QSize hint = item->sizeHint();
+        // A wrapping child narrowed to the line takes the height it needs there, not the one it
+        // has at its wider hint, which would cut its last lines off.
+        if (line && hint.width() > *line && item->hasHeightForWidth())
+            sizes.emplace_back(*line, item->heightForWidth(*line));
+        else
+            sizes.emplace_back(hint);
+    }
     return sizes;
 }
 
 int FlowLayout::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();
-    const qreal inner = std::max(0, width - m.left() - m.right());
-    return qCeil(flowSize(idealSizes(shownItems()), inner, m_spacing).height()) + m.top() + m.bottom();
+    const int inner = std::max(0, width - m.left() - m.right());
+    return qCeil(flowSize(idealSizes(shownItems(), inner), qreal(inner), m_spacing).height()) + m.top() + m.bottom();
 }
 
 int FlowLayout::oneLineWidth() const
 {
     const QMargins m = contentsMargins();
-    return qCeil(flowSize(idealSizes(shownItems()), std::nullopt, m_spacing).width()) + m.left() + m.right();
+    return qCeil(flowSize(idealSizes(shownItems(), std::nullopt), std::nullopt, m_spacing).width()) + m.left() + m.right();
 }
 
 QSize FlowLayout::sizeHint() const
@@ -108,7 +115,7 @@ void FlowLayout::setGeometry(const QRect &rect)
     QLayout::setGeometry(rect);
     const std::vector<QLayoutItem *> items = shownItems();
     const QRect inner = rect.marginsRemoved(contentsMargins());
-    const std::vector<QRectF> placed = flowPlacements(idealSizes(items), QRectF(inner), m_spacing);
+    const std::vector<QRectF> placed = flowPlacements(idealSizes(items, inner.width()), QRectF(inner), m_spacing);
     for (std::size_t i = 0; i < items.size(); ++i) {
         QRect at = placed[i].toRect();
         // An item narrower than the row gets its width; one that is wider is cut to the row, unless

@@ -32,8 +32,9 @@ std::vector<QRectF> flowPlacements(const std::vector<QSizeF> &ideal, const QRect
 
 // Lays its widgets left to right and wraps onto as many lines as the width needs; `spacing` is both the
 // gap between neighbours and the gap between lines. Each child keeps its preferred size (narrowed to
-// the line when wider); children are not stretched and lines are not justified. Its height follows its
-// width (heightForWidth); its size hint is its narrowest width and the height there.
+// the line when wider, and then as high as it needs there when its height follows its width);
+// children are not stretched and lines are not justified. Its height follows its width
+// (heightForWidth); its size hint is its narrowest width and the height there.
 class FlowLayout final : public ItemListLayout
 {
     Q_OBJECT
@@ -54,7 +55,8 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
-    static std::vector<QSizeF> idealSizes(const std::vector<QLayoutItem *> &items);
+    // The children's sizes on lines `line` wide (none: one line without end).
+    static std::vector<QSizeF> idealSizes(const std::vector<QLayoutItem *> &items, std::optional<int> line);
 
     int m_spacing;
 };

@@ -175,6 +175,33 @@ private Q_SLOTS:
         QCOMPARE(whole->width(), 200);
     }
 
+    // A child whose height follows its width (wrapped text), narrowed to a line shorter than its hint,
+    // takes the height it needs at the line's width; one that fits keeps its hint.
+    void flowGivesANarrowedWrappingChildItsHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("room for its hint") << 400 << QSize(300, 20);
+        QTest::newRow("exactly its hint") << 300 << QSize(300, 20);
+        QTest::newRow("narrowed by a third") << 200 << QSize(200, 30);
+        QTest::newRow("narrowed to a third") << 100 << QSize(100, 60);
+    }
+    void flowGivesANarrowedWrappingChildItsHeight()
+    {
+        QFETCH(int, width);
+        QFETCH(QSize, size);
+        QWidget host;
+        auto *flow = new FlowLayout(4, &host);
+        auto *label = new Block(QSize(120, 16));
+        auto *text = new Block(QSize(300, 20), 6000);
+        flow->addWidget(label);
+        flow->addWidget(text);
+        // The label and the text share no line, so the flow is as high as both lines.
+        QCOMPARE(flow->heightForWidth(width), 16 + 4 + size.height());
+        flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+        QCOMPARE(text->geometry(), QRect(QPoint(0, 16 + 4), size));
+    }
+
     void flowInATopAlignedColumnGetsItsWrappedHeight()
     {
         // Cards align their content to the top: the column then gives a child no more than its hint,

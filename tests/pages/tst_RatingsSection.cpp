@@ -28,6 +28,7 @@
 #include "RatingsFixture.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(more->hasFocus());
         const auto titleRow = [](const ReviewRow &shown) {
             QList<QPointer<QWidget>> widgets{ shown.findChild<Stars *>(), shown.findChild<ReviewMeta *>() };
-            for (TextLabel *label : shown.findChildren<TextLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            for (TextLabel *label : shown.findChild<QWidget *>(QStringLiteral("reviewHeader"))->findChildren<TextLabel *>())
                 widgets.append(label);
             return widgets;
         };
@@ -426,6 +427,106 @@ private slots:
         QCOMPARE(title->heightForWidth(120), twoLines);
         QCOMPARE(title->heightForWidth(4000), metrics.height());
         QVERIFY(title->height() >= metrics.height() && title->height() <= twoLines);
+    }
+
+    // The meta line stays whole at the end of the title row while the title keeps its narrowest width
+    // beside it; in a narrow row (a long name, a long title) it goes under the title, and the row is
+    // never wider than it is given.
+    void reviewMetaGoesUnderANarrowTitle_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        const QString name = QStringLiteral("Sam");
+        const QString longName = QStringLiteral("Samantha Okonkwo-Fairweather of the Hills");
+        QTest::newRow("short name, wide") << name << 700 << true;
+        QTest::newRow("short name, the window's narrowest") << name << 363 << true;
+        QTest::newRow("long name, wide") << longName << 700 << true;
+        QTest::newRow("long name, the window's narrowest") << longName << 363 << false;
+    }
+    void reviewMetaGoesUnderANarrowTitle()
+    {
+        QFETCH(QString, author);
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        Review review;
+        review.rating = 4;
+        review.title = QStringLiteral("Sync keeps stalling\nSync keeps stalling Sync keeps stalling");
+        review.body = QStringLiteral("Every sync stalls at the first photo.");
+        review.author = author;
+        review.country = QStringLiteral("gb");
+        review.version = QStringLiteral("2.4.1");
+        review.reviewedAt = QStringLiteral("2026-03-07T10:00:00Z");
+        ReviewRow row({ review, TrackedApp { QStringLiteral("a1"), QStringLiteral("Fieldnotes") } });
+        QVERIFY2(row.minimumSizeHint().width() <= width, qPrintable(QString::number(row.minimumSizeHint().width())));
+        row.resize(width, row.heightForWidth(width));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCoreApplication::processEvents();
+        const auto *meta = row.findChild<ReviewMeta *>();
+        TextLabel *title = nullptr;
+        for (TextLabel *label : row.findChildren<TextLabel *>()) {
+            if (label->text() == *review.title)
+                title = label;
+        }
+        QVERIFY(meta && title);
+        const QRect metaAt(meta->mapTo(&row, QPoint(0, 0)), meta->size());
+        const QRect titleAt(title->mapTo(&row, QPoint(0, 0)), title->size());
+        QCOMPARE(meta->width(), meta->sizeHint().width());
+        QVERIFY(metaAt.right() < width && titleAt.right() < width);
+        QVERIFY(title->height() >= title->heightForWidth(title->width()));
+        // The text comes under the whole title row, the meta line included.
+        QVERIFY(row.bodyText()->y() > std::max(metaAt.bottom(), titleAt.bottom()));
+        if (beside) {
+            QCOMPARE(metaAt.right(), width - 1);
+            QVERIFY(metaAt.left() >= titleAt.right() + 16);
+        } else {
+            QVERIFY(metaAt.top() > titleAt.bottom());
+        }
+    }
+
+    // The words take the width beside the star column while their widest chip fits there; where it
+    // does not (a long word in a narrow card), they go below the stars.
+    void reviewWordsGoBelowTheStarsWhenNarrow_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        const QString longWord = QStringLiteral("dark mode\ndark mode dark mode");
+        QTest::newRow("short word, wide") << QStringLiteral("sync") << 877 << true;
+        QTest::newRow("short word, the window's narrowest") << QStringLiteral("sync") << 423 << true;
+        QTest::newRow("long word, wide") << longWord << 877 << true;
+        QTest::newRow("long word, the window's narrowest") << longWord << 423 << false;
+    }
+    void reviewWordsGoBelowTheStarsWhenNarrow()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        QJsonObject payload = ratingsPayload();
+        payload.insert(QStringLiteral("words"), QJsonArray{ QJsonObject{ { QStringLiteral("word"), word }, { QStringLiteral("reviews"), 3 },
+                                                                          { QStringLiteral("stars"), 2.0 }, { QStringLiteral("tracked"), false } } });
+        Reviews reviews({ loadFixture<Payload>(QJsonValue(payload)), {}, OverviewPeriod::month });
+        QVERIFY2(reviews.minimumSizeHint().width() <= width, qPrintable(QString::number(reviews.minimumSizeHint().width())));
+        reviews.resize(width, reviews.heightForWidth(width));
+        reviews.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reviews));
+        QCoreApplication::processEvents();
+        const QWidget *stars = reviews.findChild<QWidget *>(QStringLiteral("reviewsStars"));
+        const QWidget *words = reviews.findChild<QWidget *>(QStringLiteral("reviewsWords"));
+        QVERIFY(stars && words);
+        const QRect starsAt(stars->mapTo(&reviews, QPoint(0, 0)), stars->size());
+        const QRect wordsAt(words->mapTo(&reviews, QPoint(0, 0)), words->size());
+        QCOMPARE(stars->width(), 220);
+        QVERIFY(words->width() >= words->minimumSizeHint().width());
+        QVERIFY(wordsAt.right() < width);
+        if (beside) {
+            QCOMPARE(wordsAt.top(), starsAt.top());
+            QCOMPARE(wordsAt.left(), starsAt.right() + 1 + 24);
+        } else {
+            QCOMPARE(wordsAt.left(), starsAt.left());
+            QVERIFY(wordsAt.top() > starsAt.bottom());
+        }
     }
 
     // The developer's reply reads in the secondary colour, under its reply bubble.

@@ -729,6 +729,46 @@ private slots:
 
     // An option card in the grid takes the height its wrapped name needs at the column's width, not the
     // height of the name at its widest.
+    // A considered name wraps inside the Also weighed row, which is never wider than the page, and takes
+    // the height it needs there.
+    void alsoWeighedWrapsALongName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        const QString name = QStringLiteral("Lead with \u201Cmood log\u201D");
+        const QString longName = name + u'\n' + name + u' ' + name;
+        QTest::newRow("short name, wide") << name << 1000;
+        QTest::newRow("short name, the window's narrowest") << name << 423;
+        QTest::newRow("long name, wide") << longName << 1000;
+        QTest::newRow("long name, the window's narrowest") << longName << 423;
+        QTest::newRow("long name, narrower still") << longName << 300;
+    }
+    void alsoWeighedWrapsALongName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        RecommendationsStore fake;
+        fake.server().on("GET", sectionPath("a1", "metadata"), FakeReply::json("{}"));
+        QJsonObject payload = recommendationsFixture();
+        payload.insert(QStringLiteral("considered"), QJsonArray{QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("why"), QStringLiteral("Rarely suggested.")}}});
+        RecommendationsContent content(fake.store.get());
+        content.setData(QStringLiteral("a1"), decodedPayload(payload));
+        content.resize(width, 3000);
+        content.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&content));
+        QCoreApplication::processEvents();
+        const QWidget *weighed = content.findChild<QWidget *>(QStringLiteral("alsoWeighed"));
+        QVERIFY(weighed);
+        QVERIFY2(weighed->minimumSizeHint().width() <= width, qPrintable(QString::number(weighed->minimumSizeHint().width())));
+        QVERIFY(weighed->mapTo(&content, QPoint(weighed->width(), 0)).x() <= width);
+        const QList<MarkupLabel *> labels = weighed->findChildren<MarkupLabel *>();
+        QCOMPARE(labels.size(), 1);
+        for (const MarkupLabel *label : labels) {
+            QVERIFY2(label->mapTo(&content, QPoint(label->width(), 0)).x() <= width, qPrintable(label->text()));
+            QVERIFY2(!label->hasHeightForWidth() || label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
+    }
+
     void optionCardTakesItsWrappedHeight()
     {
         QWidget holder;

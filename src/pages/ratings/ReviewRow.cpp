@@ -4,6 +4,7 @@
 #include "design/DayText.h"
 #include "design/Fonts.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/LinkPointer.h"
 #include "design/PlainText.h"
 #include "design/SelectableText.h"
@@ -118,9 +119,22 @@ ReviewRow::ReviewRow(const Input &input, QWidget *parent)
 {
     m_column->setContentsMargins(0, 9, 0, 9);
     m_column->setSpacing(4);
-    m_header = new QHBoxLayout;
+    // The meta line sits at the end of the title row while the title keeps its narrowest width beside
+    // it; in a narrow row it goes under the title, the column's gap below it. Beside, the title row's
+    // end margin and the gap make the 16 points between the title and the meta line.
+    auto *header = m_headerBox = new QWidget(this);
+    header->setObjectName(QStringLiteral("reviewHeader"));
+    m_headerLayout = new LeadBlockLayout(4, 0, header);
+    m_headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_headerLayout->setLeadAtEnd(true);
+    m_titleRow = new QWidget(header);
+    m_header = new QHBoxLayout(m_titleRow);
+    m_header->setContentsMargins(0, 0, 12, 0);
     m_header->setSpacing(8);
-    m_column->addLayout(m_header);
+    m_headerLayout->addWidget(m_titleRow);
+    m_meta = new ReviewMeta(reviewMetaParts(m_input.review), uiFont(11), header);
+    m_headerLayout->addWidget(m_meta);
+    m_column->addWidget(header);
     fillHeader();
     showBody();
     showReply();
@@ -142,6 +156,7 @@ void ReviewRow::setInput(const Input &input)
             delete item;
         }
         fillHeader();
+        m_meta->setParts(reviewMetaParts(m_input.review));
     } else if (redrawTitleRow) {
         updateHeader();
     }
@@ -154,24 +169,22 @@ void ReviewRow::fillHeader()
 {
     const Review &review = m_input.review;
     if (m_input.app) {
-        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, this);
+        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, m_titleRow);
         icon->setToolTip(plainToolTip(m_input.app->name));
         m_header->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    m_stars = new Stars(double(review.rating), 10, this);
+    m_stars = new Stars(double(review.rating), 10, m_titleRow);
     m_header->addWidget(m_stars, 0, Qt::AlignVCenter);
     m_title = nullptr;
     if (hasTitle(review)) {
-        m_title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, this);
+        m_title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, m_titleRow);
         m_title->setLines(TextLabel::Lines::wrap);
         m_title->setMaxLines(2);
         m_header->addWidget(m_title, 1);
     } else {
         m_header->addStretch(1);
     }
-    m_header->addSpacing(8);
-    m_meta = new ReviewMeta(reviewMetaParts(review), uiFont(11), this);
-    m_header->addWidget(m_meta);
+    m_headerLayout->setBesideFrom(m_titleRow->minimumSizeHint().width());
 }
 
 void ReviewRow::updateHeader()
@@ -195,7 +208,7 @@ void ReviewRow::showBody()
         m_body->setText(*body);
     } else {
         m_body = new SelectableText(*body, uiFont(13), RDColor::secondary, this);
-        m_column->insertWidget(m_column->indexOf(m_header) + 1, m_body);
+        m_column->insertWidget(m_column->indexOf(m_headerBox) + 1, m_body);
     }
     if (!reviewIsLong(body)) {
         retireWidget(std::exchange(m_button, nullptr));

@@ -13,6 +13,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace velmora {
+class LeadBlockLayout;
 class SelectableText;
 class TextLabel;
 }
@@ -61,6 +62,11 @@ private:
     Input m_input;
     bool m_open = false;
     QVBoxLayout *m_column;
+    // The title row and the meta line, above the text.
+    QWidget *m_headerBox;
+    LeadBlockLayout *m_headerLayout;
+    // The icon, the stars and the title, laid out by m_header.
+    QWidget *m_titleRow;
     QHBoxLayout *m_header;
     Stars *m_stars = nullptr;
     TextLabel *m_title = nullptr;

@@ -6,6 +6,7 @@
 #include "design/Fonts.h"
 #include "design/Headers.h"
 #include "design/KeyedColumn.h"
+#include "design/LeadBlockLayout.h"
 #include "design/PlainButton.h"
 #include "design/PlainText.h"
 #include "design/TextLabel.h"
@@ -263,9 +264,14 @@ QWidget *Reviews::makeTop(const TopInput &input)
         column->addSpacing(16);
         return top;
     }
-    auto *row = new QHBoxLayout;
-    row->setSpacing(24);
-    auto *starColumn = new QWidget(top);
+    // The words take the width beside the star column; where they would get less than their widest
+    // chip or line there (a narrow window), they go below it.
+    auto *row = new QWidget(top);
+    row->setObjectName(QStringLiteral("reviewsStarsAndWords"));
+    auto *rowLayout = new LeadBlockLayout(24, 0, row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto *starColumn = new QWidget(row);
+    starColumn->setObjectName(QStringLiteral("reviewsStars"));
     starColumn->setFixedWidth(220);
     auto *starLayout = new QVBoxLayout(starColumn);
     starLayout->setContentsMargins(0, 0, 0, 0);
@@ -283,9 +289,10 @@ QWidget *Reviews::makeTop(const TopInput &input)
         m_starRows.append(starRow);
         starLayout->addWidget(starRow);
     }
-    row->addWidget(starColumn, 0, Qt::AlignTop);
+    rowLayout->addWidget(starColumn);
     if (!input.words.empty()) {
-        auto *words = new QWidget(top);
+        auto *words = new QWidget(row);
+        words->setObjectName(QStringLiteral("reviewsWords"));
         auto *wordsLayout = new QVBoxLayout(words);
         wordsLayout->setContentsMargins(0, 0, 0, 0);
         wordsLayout->setSpacing(6);
@@ -298,11 +305,10 @@ QWidget *Reviews::makeTop(const TopInput &input)
         auto *note = new TextLabel(QStringLiteral("Highlighted words aren't in a tracked search yet."), uiFont(10), RDColor::muted, words);
         note->setLines(TextLabel::Lines::wrap);
         wordsLayout->addWidget(note);
-        row->addWidget(words, 1, Qt::AlignTop);
-    } else {
-        row->addStretch(1);
+        rowLayout->addWidget(words);
+        rowLayout->setBesideFrom(words->minimumSizeHint().width());
     }
-    column->addLayout(row);
+    column->addWidget(row);
     return top;
 }
 

@@ -48,9 +48,8 @@ public:
     WeighedEntry(const QString &name, const QString &why, QWidget *parent) : QWidget(parent), m_why(new InfoDot(why, false, this))
     {
         auto *row = bareRow(this, 4);
-        MarkupLabel *label = quotedTermText(name, 12, this);
-        label->setWordWrap(false);
-        row->addWidget(label);
+        // A long name wraps in a narrow row, rather than widening it past the page.
+        row->addWidget(quotedTermText(name, 12, this));
         row->addWidget(m_why);
     }
 
