@@ -112,10 +112,12 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         viewport()->setAutoFillBackground(false);
         setWidgetResizable(true);
         setWidget(grid);
+        // Transparent by its fill alone: a style sheet here would restyle every widget of the grid, on
+        // every page made and in every layout pass of the scroll bars.
+        grid->setAutoFillBackground(false);
         grid->installEventFilter(this);
         connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &GridFrame::fitHeight);
         fitHeight();
