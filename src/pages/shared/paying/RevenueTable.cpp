@@ -145,6 +145,15 @@ void RevenueTable::measure()
         }
         m_cellHeights.push_back(std::move(heights));
     }
+    m_oneLineTops.clear();
+    m_oneLineTops.reserve(m_rows.size() + 1);
+    qreal y = m_captionHeight;
+    for (const std::vector<qreal> &heights : m_cellHeights) {
+        y += m_rowSpacing * 2 + 1; // the gap around the divider
+        m_oneLineTops.push_back(y);
+        y += std::max(lineHeight, heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end()));
+    }
+    m_oneLineTops.push_back(y);
     m_placement = {};
 }
 
@@ -235,6 +244,12 @@ const RevenueTable::Placement &RevenueTable::placementAt(qreal width) const
         }
     }
     placed.headerHeight = m_captionHeight * qreal(placed.lines) + kLineGap * qreal(placed.lines - 1);
+    if (placed.lines == 1) {
+        // Side by side the rows stand where they stand at every width: measured once with the rows.
+        placed.rowTops = m_oneLineTops;
+        m_placement = std::move(placed);
+        return m_placement;
+    }
     qreal y = placed.headerHeight;
     placed.rowTops.reserve(m_rows.size() + 1);
     for (std::size_t r = 0; r < m_rows.size(); ++r) {

@@ -107,6 +107,7 @@ private:
     qreal m_rowSpacing;
     std::vector<qreal> m_natural;
     std::vector<std::vector<qreal>> m_cellHeights; // per row, per column
+    std::vector<qreal> m_oneLineTops; // the rows' tops with every column on one line, then the bottom
     qreal m_captionHeight = 0;
     mutable Placement m_placement;
 };
