@@ -35,7 +35,8 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The grid is the one Tab stop: its cursor scrolls the date area.
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Transparent by its fill alone: a style sheet would restyle the days and their scroll bar on every
+    // grid made.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_days->setAutoFillBackground(false);
     row->addWidget(m_left);
