@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -28,7 +29,13 @@ PivotGrid::PivotGrid(PivotInput input, RowActions actions, QWidget *parent)
     m_left = new PivotPane(this, PaneKind::left, this);
     m_right = new PivotPane(this, PaneKind::right, this);
     m_days = new PivotPane(this, PaneKind::days, nullptr);
-    m_scroll->setWidget(m_days);
+    // Put in quietly: told of the ranges the days bring, the bars would each queue a layout of the area
+    // that its first showing does anyway.
+    {
+        const QSignalBlocker across(m_scroll->horizontalScrollBar());
+        const QSignalBlocker down(m_scroll->verticalScrollBar());
+        m_scroll->setWidget(m_days);
+    }
     m_scroll->setWidgetResizable(false);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace velmora::rankings {
 
@@ -114,7 +115,13 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         viewport()->setAutoFillBackground(false);
         setWidgetResizable(true);
-        setWidget(grid);
+        // Put in quietly: told of the ranges the grid brings, the bars would each queue a layout of the
+        // frame that its first showing does anyway.
+        {
+            const QSignalBlocker across(horizontalScrollBar());
+            const QSignalBlocker down(verticalScrollBar());
+            setWidget(grid);
+        }
         // Transparent by its fill alone: a style sheet here would restyle every widget of the grid, on
         // every page made and in every layout pass of the scroll bars.
         grid->setAutoFillBackground(false);
