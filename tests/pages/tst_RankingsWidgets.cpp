@@ -443,6 +443,7 @@ private slots:
         grid.show();
         QScrollBar *bar = grid.dateArea()->horizontalScrollBar();
         QTRY_VERIFY(bar->maximum() > 100);
+        QVERIFY(bar->isVisible());
         QCOMPARE(bar->value(), bar->maximum());
         if (!atLatest)
             bar->setValue(37);
@@ -492,6 +493,7 @@ private slots:
         QCOMPARE(bar->maximum() > 0, whole);
         // The frame shows the grid's full height, and its bar below the grid while it has one.
         QTRY_COMPARE(frame->height(), grid->height() + (whole ? bar->sizeHint().height() : 0));
+        QCOMPARE(bar->isVisible(), whole);
         QCOMPARE(frame->geometry().right(), width - 1);
         if (whole) {
             bar->setValue(bar->maximum());
