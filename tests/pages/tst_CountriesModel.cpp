@@ -1,4 +1,6 @@
 #include "CountriesFixture.h"
+#include "design/AppViews.h"
+#include "design/TextLabel.h"
 #include "pages/keywords/CountriesModel.h"
 #include "pages/keywords/CountryGrid.h"
 #include "pages/keywords/RankText.h"
@@ -6,6 +8,7 @@
 #include "pages/keywords/StatTable.h"
 #include "support/JsonEdit.h"
 #include "support/TestMain.h"
+#include "support/WidgetSettle.h"
 
 #include <QTest>
 
@@ -309,6 +312,80 @@ private slots:
                 shown.append(widget->objectName().mid(2));
         }
         QCOMPARE(shown, countries);
+    }
+
+    // A table's lines arrange their cells by the table's width: all on one line, the counts and best
+    // searches on a line below the country, or each on a line of its own; the app's icon before the
+    // country takes room from the counts. The header's columns stay over the rows' cells in each.
+    void statTableLinesByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("icons");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("wide") << 900 << false << 1;
+        QTest::newRow("just wide enough") << 738 << false << 1;
+        QTest::newRow("the icon's room sends the counts below") << 750 << true << 2;
+        QTest::newRow("counts below the country") << 737 << false << 2;
+        QTest::newRow("best searches below the counts") << 539 << false << 3;
+        QTest::newRow("narrow, with icons") << 463 << true << 3;
+    }
+    void statTableLinesByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, icons);
+        QFETCH(int, lines);
+        CountryStat stat;
+        stat.country = u"us"_s;
+        stat.name = u"United States"_s;
+        stat.flag = u"\U0001F1FA\U0001F1F8"_s;
+        stat.best = { { u"field notes"_s, 3 }, { u"trail journal"_s, 12 } };
+        StatTable::Input input;
+        input.rows.append({ StatRow { countriesApp(u"a"_s), stat }, u"Home"_s, false });
+        stat.country = u"gb"_s;
+        input.rows.append({ StatRow { countriesApp(u"a"_s), stat }, QString(), true });
+        QWidget host;
+        host.resize(1000, 1000);
+        auto *table = new StatTable(u"Country"_s, &host);
+        table->setInput(input);
+        host.show();
+        // The icons come to rows made without them, as when a second app is added.
+        input.showIcons = icons;
+        table->setInput(input);
+        table->setGeometry(0, 0, width, table->heightForWidth(width));
+        QVERIFY(test::settleWidgets(&host));
+
+        auto placed = [&](const QWidget *widget) { return QRect(widget->mapTo(table, QPoint(0, 0)), widget->size()); };
+        auto header = [&](const QString &text) -> const QWidget * {
+            for (const TextLabel *label : table->findChildren<TextLabel *>()) {
+                if (label->text() == text)
+                    return label;
+            }
+            return nullptr;
+        };
+        for (const QString &id : { u"a|us"_s, u"a|gb"_s }) {
+            const auto *row = table->findChild<QWidget *>(id);
+            QVERIFY(row);
+            const QList<QWidget *> cells = row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            const auto country = std::find_if(cells.cbegin(), cells.cend(), [&](const QWidget *cell) { return cell->accessibleName().startsWith(stat.flag + u' ' + stat.name); });
+            QVERIFY(country != cells.cend());
+            const QRect name = placed(*country);
+            const QRect top3 = placed(row->findChildren<TextLabel *>().constFirst());
+            const QRect best = placed(row->findChild<BestList *>());
+            // Counts beside the country, then the best searches beside the counts, clear of the last cell.
+            QCOMPARE(top3.top() < name.bottom(), lines == 1);
+            QCOMPARE(top3.left() > name.right(), lines == 1);
+            QCOMPARE(best.top() < top3.bottom(), lines <= 2);
+            QCOMPARE(best.left() > top3.right(), lines <= 2);
+            QVERIFY(best.right() < placed(row).right() - 64);
+            QVERIFY(placed(row).contains(name) && placed(row).contains(top3) && placed(row).contains(best));
+            const RowAppIcon *icon = row->findChild<RowAppIcon *>();
+            QCOMPARE(icon != nullptr, icons);
+            if (icon)
+                QVERIFY(placed(icon).right() < name.left());
+            QCOMPARE(placed(header(u"Top 3"_s)).left(), top3.left());
+            QCOMPARE(placed(header(u"Country"_s)).left(), name.left());
+            QCOMPARE(placed(header(u"Best"_s)).left(), best.left());
+        }
     }
 
     void gridCells()

@@ -236,8 +236,12 @@ void CountriesBody::feedTrackedCard(const QList<TrackedApp> &shown, const QList<
             identities.push_back(appIdentity(app));
     }
     m_chips->setInput(identities, m_filter, m_details);
-    m_trackedGap->changeSize(0, 0, m_chips->chips() ? QSizePolicy::Minimum : QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_trackedHeader->invalidate();
+    // The gap stretches only when no chips take the room; a spacer changed in place tells no layout.
+    const QSizePolicy::Policy gap = m_chips->chips() ? QSizePolicy::Minimum : QSizePolicy::Expanding;
+    if (m_trackedGap->sizePolicy().horizontalPolicy() != gap) {
+        m_trackedGap->changeSize(0, 0, gap, QSizePolicy::Minimum);
+        m_trackedHeader->invalidate();
+    }
     m_spinner->setVisible(busy());
     const std::int64_t pending = pendingChecksSum(shown, m_all);
     m_checksRunning->setText(pending >= 1 ? plainIntegerText(pending) + QStringLiteral(" checks running") : QString());

@@ -9,7 +9,6 @@
 #include "design/FlagPicture.h"
 #include "design/Fonts.h"
 #include "design/Headers.h"
-#include "design/LeadBlockLayout.h"
 #include "design/LineText.h"
 #include "design/PlainText.h"
 #include "design/PointToolTip.h"
@@ -30,7 +29,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace velmora::keywords {
@@ -87,45 +89,206 @@ constexpr int kStatEndWidth = kStatSpacing + kStatBestBesideFrom + kStatSpacing 
 // counts, then the best searches and the trailing cell. Side by side where the width allows; in a narrow
 // card the counts go below the country, then the best searches below the counts. Every line of one table
 // has its width, so the header and the rows agree. Beside each other the blocks are centred on the line.
-struct StatLine
+// One layout places the cells of all three blocks (a table has many lines, and blocks of their own
+// widgets and layouts would be made, sized and placed for each): within a block the cells run left to
+// right 8 apart at their own widths, the one that stretches taking what the block leaves.
+class StatLineLayout final : public QLayout
 {
-    QHBoxLayout *country;
-    QHBoxLayout *counts;
-    QHBoxLayout *end;
+public:
+    enum Block { country, counts, end, blockCount };
+
+    // The layout of `line`, or with no widget, a layout to be added to another.
+    StatLineLayout(QWidget *line, const QMargins &margins) : QLayout(line)
+    {
+        setContentsMargins(margins);
+        // The best searches are set 8 in from their column's leading edge.
+        addSpacing(end, kStatSpacing);
+    }
+    ~StatLineLayout() override
+    {
+        for (const Cell &cell : std::exchange(m_cells, {}))
+            delete cell.item;
+    }
+
+    void addWidget(Block block, QWidget *widget, bool stretches = false) { insertWidget(block, -1, widget, stretches); }
+    // The widget at `index` of the block (at its end past it).
+    void insertWidget(Block block, int index, QWidget *widget, bool stretches = false)
+    {
+        addChildWidget(widget);
+        insertCell({ new QWidgetItemV2(widget), block, stretches }, index);
+    }
+    // Room of that width before the next cell of the block, with no spacing of its own.
+    void addSpacing(Block block, int width) { insertCell({ new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), block, false }, -1); }
+
+    void addItem(QLayoutItem *item) override { insertCell({ item, end, false }, -1); }
+    int count() const override { return int(m_cells.size()); }
+    QLayoutItem *itemAt(int index) const override { return index >= 0 && index < m_cells.size() ? m_cells.at(index).item : nullptr; }
+    QLayoutItem *takeAt(int index) override
+    {
+        if (index < 0 || index >= m_cells.size())
+            return nullptr;
+        QLayoutItem *item = m_cells.takeAt(index).item;
+        invalidate();
+        return item;
+    }
+    void invalidate() override
+    {
+        m_sizes.reset();
+        QLayout::invalidate();
+    }
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const Sizes &sizes = blockSizes();
+        const QMargins m = contentsMargins();
+        const int inner = width - m.left() - m.right();
+        const int height = besideCountry(sizes, inner) ? std::max(sizes.hint[country].height(), restHeight(sizes, inner - sizes.hint[country].width() - kStatSpacing))
+                                                        : sizes.hint[country].height() + kStatSpacing + restHeight(sizes, inner);
+        return height + m.top() + m.bottom();
+    }
+    QSize sizeHint() const override
+    {
+        // Beside, with the best searches at the width from which they sit there.
+        const Sizes &sizes = blockSizes();
+        const QMargins m = contentsMargins();
+        const int rest = sizes.hint[counts].width() + kStatSpacing + std::max(kStatEndWidth, sizes.hint[end].width());
+        const int width = m.left() + m.right() + sizes.hint[country].width() + kStatSpacing + std::max(kStatRestBesideFrom, rest);
+        return { width, heightForWidth(width) };
+    }
+    QSize minimumSize() const override
+    {
+        const Sizes &sizes = blockSizes();
+        return sizes.least[country].expandedTo(sizes.least[counts]).expandedTo(sizes.least[end]).grownBy(contentsMargins());
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        const Sizes &sizes = blockSizes();
+        const QRect inner = rect.marginsRemoved(contentsMargins());
+        const int countryWidth = sizes.hint[country].width();
+        const int countryHeight = sizes.hint[country].height();
+        if (besideCountry(sizes, inner.width())) {
+            const int restWidth = inner.width() - countryWidth - kStatSpacing;
+            const int height = restHeight(sizes, restWidth);
+            place(country, QRect(inner.left(), inner.top() + std::max(0, height - countryHeight) / 2, countryWidth, countryHeight));
+            placeRest(sizes, QRect(inner.left() + countryWidth + kStatSpacing, inner.top() + std::max(0, countryHeight - height) / 2, restWidth, height));
+            return;
+        }
+        place(country, QRect(inner.left(), inner.top(), std::max(sizes.least[country].width(), std::min(countryWidth, inner.width())), countryHeight));
+        placeRest(sizes, QRect(inner.left(), inner.top() + countryHeight + kStatSpacing, inner.width(), restHeight(sizes, inner.width())));
+    }
+
+private:
+    struct Cell
+    {
+        QLayoutItem *item;
+        Block block;
+        bool stretches;
+    };
+    // Each block's cells side by side at their own sizes: preferred and least.
+    struct Sizes
+    {
+        std::array<QSize, blockCount> hint { QSize(0, 0), QSize(0, 0), QSize(0, 0) };
+        std::array<QSize, blockCount> least { QSize(0, 0), QSize(0, 0), QSize(0, 0) };
+    };
+
+    // The rest (the counts and what ends the line) goes beside the country from this width on.
+    static constexpr int kStatRestBesideFrom = kStatCountsWidth + kStatSpacing + kStatEndWidth;
+
+    void insertCell(const Cell &cell, int index)
+    {
+        // The cells are kept block by block, in the order of the blocks.
+        qsizetype at = 0;
+        while (at < m_cells.size() && m_cells.at(at).block < cell.block)
+            ++at;
+        qsizetype blockEnd = at;
+        while (blockEnd < m_cells.size() && m_cells.at(blockEnd).block == cell.block)
+            ++blockEnd;
+        m_cells.insert(index < 0 ? blockEnd : std::min(at + index, blockEnd), cell);
+        invalidate();
+    }
+
+    // A hidden widget takes no room; a spacer takes its room, with no spacing of its own around it.
+    static bool takesRoom(const QLayoutItem *item) { return !item->widget() || !item->isEmpty(); }
+    static int itemWidth(const QLayoutItem *item) { return std::clamp(item->sizeHint().width(), item->minimumSize().width(), item->maximumSize().width()); }
+
+    const Sizes &blockSizes() const
+    {
+        if (m_sizes)
+            return *m_sizes;
+        Sizes sizes;
+        std::array<bool, blockCount> started {};
+        for (const Cell &cell : m_cells) {
+            const QLayoutItem *item = cell.item;
+            if (!takesRoom(item))
+                continue;
+            const int gap = !item->isEmpty() && started[cell.block] ? kStatSpacing : 0;
+            if (!item->isEmpty())
+                started[cell.block] = true;
+            QSize &hint = sizes.hint[cell.block];
+            QSize &least = sizes.least[cell.block];
+            const QSize itemHint = item->sizeHint().expandedTo(item->minimumSize());
+            hint = QSize(hint.width() + gap + itemWidth(item), std::max(hint.height(), itemHint.height()));
+            least = QSize(least.width() + gap + item->minimumSize().width(), std::max(least.height(), item->minimumSize().height()));
+        }
+        m_sizes = sizes;
+        return *m_sizes;
+    }
+
+    static bool besideCountry(const Sizes &sizes, int innerWidth) { return innerWidth - sizes.hint[country].width() - kStatSpacing >= kStatRestBesideFrom; }
+    static bool besideCounts(const Sizes &sizes, int restWidth) { return restWidth - sizes.hint[counts].width() - kStatSpacing >= kStatEndWidth; }
+
+    static int restHeight(const Sizes &sizes, int restWidth)
+    {
+        return besideCounts(sizes, restWidth) ? std::max(sizes.hint[counts].height(), sizes.hint[end].height())
+                                              : sizes.hint[counts].height() + kStatSpacing + sizes.hint[end].height();
+    }
+
+    void placeRest(const Sizes &sizes, const QRect &rect)
+    {
+        const QSize countsSize = sizes.hint[counts];
+        const int endHeight = sizes.hint[end].height();
+        if (besideCounts(sizes, rect.width())) {
+            place(counts, QRect(rect.left(), rect.top() + std::max(0, endHeight - countsSize.height()) / 2, countsSize.width(), countsSize.height()));
+            const int left = rect.left() + countsSize.width() + kStatSpacing;
+            place(end, QRect(left, rect.top() + std::max(0, countsSize.height() - endHeight) / 2, rect.right() + 1 - left, endHeight));
+            return;
+        }
+        place(counts, QRect(rect.left(), rect.top(), std::max(sizes.least[counts].width(), std::min(countsSize.width(), rect.width())), countsSize.height()));
+        place(end, QRect(rect.left(), rect.top() + countsSize.height() + kStatSpacing, rect.width(), endHeight));
+    }
+
+    // The block's cells left to right in `rect`, each as tall as the block; a cell that stretches
+    // takes the width the others leave.
+    void place(Block block, const QRect &rect)
+    {
+        int fixed = 0;
+        bool started = false;
+        for (const Cell &cell : m_cells) {
+            if (cell.block != block || !takesRoom(cell.item))
+                continue;
+            fixed += (!cell.item->isEmpty() && started ? kStatSpacing : 0) + (cell.stretches ? 0 : itemWidth(cell.item));
+            started = started || !cell.item->isEmpty();
+        }
+        int x = rect.left();
+        started = false;
+        for (const Cell &cell : m_cells) {
+            if (cell.block != block || !takesRoom(cell.item))
+                continue;
+            if (!cell.item->isEmpty() && started)
+                x += kStatSpacing;
+            started = started || !cell.item->isEmpty();
+            const int width = cell.stretches ? std::max(cell.item->minimumSize().width(), rect.width() - fixed) : itemWidth(cell.item);
+            cell.item->setGeometry(QRect(x, rect.top(), width, rect.height()));
+            x += width;
+        }
+    }
+
+    QList<Cell> m_cells;
+    mutable std::optional<Sizes> m_sizes;
 };
-
-QHBoxLayout *statBlock(LeadBlockLayout *into, QWidget *parent)
-{
-    auto *block = new QWidget(parent);
-    auto *row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kStatSpacing);
-    into->addWidget(block);
-    return row;
-}
-
-LeadBlockLayout *statLeadLayout(int besideFrom, QWidget *owner)
-{
-    auto *layout = new LeadBlockLayout(kStatSpacing, besideFrom, owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setCentred(true);
-    return layout;
-}
-
-StatLine statLine(QWidget *line, const QMargins &margins)
-{
-    LeadBlockLayout *outer = statLeadLayout(kStatCountsWidth + kStatSpacing + kStatEndWidth, line);
-    outer->setContentsMargins(margins);
-    QHBoxLayout *country = statBlock(outer, line);
-    auto *rest = new QWidget(line);
-    outer->addWidget(rest);
-    LeadBlockLayout *inner = statLeadLayout(kStatEndWidth, rest);
-    QHBoxLayout *counts = statBlock(inner, rest);
-    QHBoxLayout *end = statBlock(inner, rest);
-    // The best searches are set 8 in from their column's leading edge.
-    end->addSpacing(kStatSpacing);
-    return { country, counts, end };
-}
 
 // A one-line text of a painted cell, drawn as a one-line label of its font and colour would draw it:
 // as wide as the text plus two, as tall as the font's line, centred in the cell's height.
@@ -298,33 +461,32 @@ public:
         , m_remove(std::move(remove))
     {
         setObjectName(row.row.id());
-        const StatLine line = statLine(this, QMargins(0, 7, 0, 7));
-        m_countryBlock = line.country;
+        m_line = new StatLineLayout(this, QMargins(0, 7, 0, 7));
         const CountryStat &stat = row.row.stat;
         const QFont digits = uiFont(13, QFont::Normal, 0.0, true);
         m_country = new StatCountryCell(stat, this);
-        line.country->addWidget(m_country);
+        m_line->addWidget(StatLineLayout::country, m_country);
         m_top3 = statCell(plainIntegerText(stat.top3), 52, digits, RDColor::ink, this);
-        line.counts->addWidget(m_top3);
+        m_line->addWidget(StatLineLayout::counts, m_top3);
         m_top10 = statCell(plainIntegerText(stat.top10), 52, uiFont(13, QFont::DemiBold, 0.0, true), RDColor::ink, this);
-        line.counts->addWidget(m_top10);
+        m_line->addWidget(StatLineLayout::counts, m_top10);
         m_bar = new Top10Bar(stat.top10, stat.checked, this);
-        line.counts->addWidget(m_bar);
+        m_line->addWidget(StatLineLayout::counts, m_bar);
         m_ranked = new StatRankedCell(stat.ranked, stat.checked, digits, this);
-        line.counts->addWidget(m_ranked);
+        m_line->addWidget(StatLineLayout::counts, m_ranked);
         m_median = new RankText(stat.medianRank, true, text::dash, 13, this);
         m_median->setFixedWidth(60);
-        line.counts->addWidget(m_median);
+        m_line->addWidget(StatLineLayout::counts, m_median);
         m_ahead = statCell(aheadText(stat), 52, digits, RDColor::ink, this);
-        line.counts->addWidget(m_ahead);
+        m_line->addWidget(StatLineLayout::counts, m_ahead);
         m_best = new BestList(stat.best, this);
-        line.end->addWidget(m_best, 1);
+        m_line->addWidget(StatLineLayout::end, m_best, true);
         m_tail = new QWidget(this);
         m_tail->setFixedWidth(kStatTrailingWidth);
         auto *tailRow = new QHBoxLayout(m_tail);
         tailRow->setContentsMargins(0, 0, 0, 0);
         tailRow->addStretch(1);
-        line.end->addWidget(m_tail);
+        m_line->addWidget(StatLineLayout::end, m_tail);
         showIcon(showIcons);
         showTrailing();
     }
@@ -360,7 +522,7 @@ private:
     {
         if (shown && !m_icon) {
             m_icon = new RowAppIcon(appIdentity(m_row.row.app), 18, this);
-            m_countryBlock->insertWidget(0, m_icon);
+            m_line->insertWidget(StatLineLayout::country, 0, m_icon);
             m_icon->show();
         } else if (!shown && m_icon) {
             retireWidget(std::exchange(m_icon, nullptr));
@@ -393,7 +555,7 @@ private:
 
     StatTable::Row m_row;
     Remove m_remove;
-    QHBoxLayout *m_countryBlock;
+    StatLineLayout *m_line;
     QPointer<QWidget> m_icon;
     StatCountryCell *m_country;
     TextLabel *m_top3;
@@ -572,22 +734,22 @@ StatTable::StatTable(const QString &firstHeader, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    const StatLine line = statLine(header, QMargins(0, 6, 0, 6));
-    line.country->addWidget(m_iconHeader);
+    // The header's cells are the table's own, its line a layout in the column.
+    auto *line = new StatLineLayout(nullptr, QMargins(0, 6, 0, 6));
+    column->addLayout(line);
+    line->addWidget(StatLineLayout::country, m_iconHeader);
     m_iconHeader->hide();
-    line.country->addWidget(statHeaderCell(firstHeader, kStatCountryWidth, Qt::AlignLeft, header));
-    line.counts->addWidget(statHeaderCell(QStringLiteral("Top 3"), 52, Qt::AlignRight, header));
-    line.counts->addWidget(statHeaderCell(QStringLiteral("Top 10"), 52, Qt::AlignRight, header));
-    line.counts->addWidget(statFixedBox(54, header));
-    line.counts->addWidget(statHeaderCell(QStringLiteral("Ranked"), 62, Qt::AlignRight, header));
-    line.counts->addWidget(statHeaderCell(QStringLiteral("Median"), 60, Qt::AlignRight, header));
-    QWidget *ahead = statHeaderCell(QStringLiteral("Ahead"), 52, Qt::AlignRight, header);
+    line->addWidget(StatLineLayout::country, statHeaderCell(firstHeader, kStatCountryWidth, Qt::AlignLeft, this));
+    line->addWidget(StatLineLayout::counts, statHeaderCell(QStringLiteral("Top 3"), 52, Qt::AlignRight, this));
+    line->addWidget(StatLineLayout::counts, statHeaderCell(QStringLiteral("Top 10"), 52, Qt::AlignRight, this));
+    line->addWidget(StatLineLayout::counts, statFixedBox(54, this));
+    line->addWidget(StatLineLayout::counts, statHeaderCell(QStringLiteral("Ranked"), 62, Qt::AlignRight, this));
+    line->addWidget(StatLineLayout::counts, statHeaderCell(QStringLiteral("Median"), 60, Qt::AlignRight, this));
+    QWidget *ahead = statHeaderCell(QStringLiteral("Ahead"), 52, Qt::AlignRight, this);
     ahead->setToolTip(QStringLiteral("Searches ranked better than at home, or ranked here only"));
-    line.counts->addWidget(ahead);
-    line.end->addWidget(makeColumnLabel(QStringLiteral("Best"), header), 1);
-    line.end->addWidget(statFixedBox(kStatTrailingWidth, header));
-    column->addWidget(header);
+    line->addWidget(StatLineLayout::counts, ahead);
+    line->addWidget(StatLineLayout::end, makeColumnLabel(QStringLiteral("Best"), this), true);
+    line->addWidget(StatLineLayout::end, statFixedBox(kStatTrailingWidth, this));
     column->addWidget(new StatDivider(this));
     column->addWidget(m_rows);
 }
