@@ -18,6 +18,12 @@ void ItemListLayout::addItem(QLayoutItem *item)
     invalidate();
 }
 
+void ItemListLayout::addLayout(QLayout *layout)
+{
+    addChildLayout(layout);
+    addItem(layout);
+}
+
 void ItemListLayout::insertWidget(int index, QWidget *widget)
 {
     addChildWidget(widget);
@@ -35,6 +41,8 @@ QLayoutItem *ItemListLayout::takeAt(int index)
     if (index < 0 || index >= m_items.size())
         return nullptr;
     QLayoutItem *item = m_items.takeAt(index);
+    if (QLayout *layout = item->layout(); layout && layout->parent() == this)
+        layout->setParent(nullptr);
     invalidate();
     return item;
 }

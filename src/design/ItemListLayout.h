@@ -19,6 +19,9 @@ public:
     ~ItemListLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // A layout of its own as the next item: its widgets belong to this layout's widget, with no widget
+    // of their own around them.
+    void addLayout(QLayout *layout);
     // The widget at `index` of the list (at the end past it), ahead of the items from there on.
     void insertWidget(int index, QWidget *widget);
     int count() const override { return int(m_items.size()); }

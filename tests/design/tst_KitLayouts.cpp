@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 using namespace velmora;
@@ -431,6 +432,56 @@ private Q_SLOTS:
         layout->setGeometry(QRect(0, 0, width, height));
         QCOMPARE(leadBlock->geometry(), lead);
         QCOMPARE(restBlock->geometry(), rest);
+    }
+
+    // A layout of its own as the rest is placed as a widget would be, and the widgets put in it after it
+    // was added belong to the host; taken out again, the layout is no longer the lead block's.
+    void leadBlockPlacesALayoutAsItsRest_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRect>("lead");
+        QTest::addColumn<QRect>("fixed");
+        QTest::addColumn<QRect>("growing");
+        QTest::addColumn<int>("height");
+        // A row of a 100 points wide block and one that takes the rest, 10 apart, then a lead of 170 by 60.
+        QTest::newRow("beside") << 500 << QRect(330, 0, 170, 60) << QRect(0, 0, 100, 40) << QRect(110, 0, 204, 40) << 60;
+        QTest::newRow("below") << 485 << QRect(0, 56, 170, 60) << QRect(0, 0, 100, 40) << QRect(110, 0, 375, 40) << 40 + 16 + 60;
+    }
+    void leadBlockPlacesALayoutAsItsRest()
+    {
+        QFETCH(int, width);
+        QFETCH(QRect, lead);
+        QFETCH(QRect, fixed);
+        QFETCH(QRect, growing);
+        QFETCH(int, height);
+        QWidget host;
+        auto *layout = new LeadBlockLayout(16, 300, &host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setLeadAtEnd(true);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        layout->addLayout(row);
+        auto *fixedBlock = new Block(QSize(100, 40));
+        fixedBlock->setFixedWidth(100);
+        auto *growingBlock = new Block(QSize(200, 30));
+        row->addWidget(fixedBlock);
+        row->addWidget(growingBlock, 1);
+        auto *leadBlock = new Block(QSize(170, 60));
+        leadBlock->setFixedWidth(170);
+        layout->addWidget(leadBlock);
+        QCOMPARE(fixedBlock->parentWidget(), &host);
+        QCOMPARE(growingBlock->parentWidget(), &host);
+
+        QCOMPARE(layout->heightForWidth(width), height);
+        layout->setGeometry(QRect(0, 0, width, height));
+        QCOMPARE(leadBlock->geometry(), lead);
+        QCOMPARE(fixedBlock->geometry(), fixed);
+        QCOMPARE(growingBlock->geometry(), growing);
+
+        std::unique_ptr<QLayoutItem> taken(layout->takeAt(0));
+        QCOMPARE(taken->layout(), static_cast<QLayout *>(row));
+        QCOMPARE(row->parent(), nullptr);
     }
 
     // Chips set to wrap stay on one line while it holds them and go onto more lines, as high as those

@@ -111,15 +111,23 @@ int worthColumnWidth()
     return width;
 }
 
-QWidget *fixedCell(QWidget *content, int width, Qt::Alignment alignment, QWidget *parent)
+// A text in a column of fixed width takes the column's width itself and is drawn at its start or end by
+// its alignment, instead of sitting in a box of that width: a table has a few on each of its many lines.
+TextLabel *columnText(TextLabel *text, int width)
+{
+    text->setFixedWidth(width);
+    return text;
+}
+
+// The chip at the start of a column as wide as the widest chip.
+QWidget *chipCell(CapsuleLabel *chip, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
-    cell->setFixedWidth(width);
+    cell->setFixedWidth(worthColumnWidth());
     auto *row = bareRow(cell, 0);
-    row->addWidget(content, 0, alignment | Qt::AlignVCenter);
-    if (!(alignment & Qt::AlignRight))
-        row->addStretch(1);
-    content->setParent(cell);
+    row->addWidget(chip, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch(1);
+    chip->setParent(cell);
     return cell;
 }
 
@@ -138,24 +146,26 @@ void placeColumns(QWidget *line, QWidget *word, QWidget *best, QWidget *searches
     auto *layout = new LeadBlockLayout(columnSpacing, firstColumnsWidth(), line);
     layout->setLeadAtEnd(true);
     layout->setContentsMargins(margins);
-    auto *first = new QWidget(line);
-    auto *firstRow = bareRow(first, columnSpacing);
-    firstRow->addWidget(word);
-    firstRow->addWidget(best, 1);
-    firstRow->addWidget(searches);
-    layout->addWidget(first);
+    // The first three cells are a row of the line's own, not a widget: a table has many lines.
+    auto *first = new QHBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->setSpacing(columnSpacing);
+    layout->addLayout(first);
+    first->addWidget(word, 0, Qt::AlignVCenter);
+    first->addWidget(best, 1);
+    first->addWidget(searches, 0, Qt::AlignVCenter);
     layout->addWidget(worth);
 }
 
 QWidget *wordTableHeader(QWidget *parent)
 {
     auto *header = new QWidget(parent);
-    TextLabel *searches = makeColumnLabel(QStringLiteral("Searches"));
+    TextLabel *searches = makeColumnLabel(QStringLiteral("Searches"), header);
     searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     searches->setToolTip(QStringLiteral("Tracked searches that use the word (or its plural)"));
-    placeColumns(header, fixedCell(makeColumnLabel(QStringLiteral("Word")), wordColumnWidth, Qt::AlignLeft, header),
-                 makeColumnLabel(QStringLiteral("Best"), header), fixedCell(searches, searchesColumnWidth, Qt::AlignRight, header),
-                 fixedCell(makeColumnLabel(QStringLiteral("Worth")), worthColumnWidth(), Qt::AlignLeft, header), QMargins(0, 0, 0, 6));
+    placeColumns(header, columnText(makeColumnLabel(QStringLiteral("Word"), header), wordColumnWidth),
+                 makeColumnLabel(QStringLiteral("Best"), header), columnText(searches, searchesColumnWidth),
+                 columnText(makeColumnLabel(QStringLiteral("Worth"), header), worthColumnWidth()), QMargins(0, 0, 0, 6));
     return header;
 }
 
@@ -169,7 +179,7 @@ public:
     explicit Row(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("wordRow"));
-        m_word = listingText(QString(), 13, QFont::Medium, RDColor::ink, nullptr);
+        m_word = listingText(QString(), 13, QFont::Medium, RDColor::ink, this);
 
         m_best = new QWidget(this);
         m_best->setObjectName(QStringLiteral("bestCell"));
@@ -181,14 +191,13 @@ public:
         m_term = new TextLabel(QString(), termFont(), RDColor::ink, m_best);
         bestRow->addWidget(m_term, 1);
 
-        m_searches = listingText(QString(), 12, QFont::Normal, RDColor::secondary, nullptr);
+        m_searches = listingText(QString(), 12, QFont::Normal, RDColor::secondary, this);
         m_searches->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
         m_chip = new CapsuleLabel(QString(), {});
         m_chip->setObjectName(QStringLiteral("verdictChip"));
-        placeColumns(this, fixedCell(m_word, wordColumnWidth, Qt::AlignLeft, this), m_best,
-                     fixedCell(m_searches, searchesColumnWidth, Qt::AlignRight, this),
-                     fixedCell(m_chip, worthColumnWidth(), Qt::AlignLeft, this), QMargins(0, 5, 0, 5));
+        placeColumns(this, columnText(m_word, wordColumnWidth), m_best, columnText(m_searches, searchesColumnWidth),
+                     chipCell(m_chip, this), QMargins(0, 5, 0, 5));
     }
 
     void setInput(const AuditPayload::Word &word, const QString &field)
