@@ -116,8 +116,14 @@ void ChunkedColumn::place(const QList<QWidget *> &ordered)
     // Chunks past the last row are empty: their rows left or moved up.
     while (m_chunks.size() > needed)
         retireWidget(m_chunks.takeLast());
-    if (moved && !ordered.isEmpty())
-        orderTabStops(ordered, this);
+    if (!moved || ordered.isEmpty())
+        return;
+    // Each chunk's rows follow it in the Tab chain, and the chunks follow the column: ordered so, level by
+    // level, a column whose rows were made where they stay is found in order from the widgets themselves,
+    // instead of every row and what it holds being threaded again past the chunk between them.
+    orderTabStops(QList<QWidget *>(m_chunks.cbegin(), m_chunks.cbegin() + needed), this);
+    for (qsizetype c = 0; c < needed; ++c)
+        orderTabStops(ordered.mid(c * kRowsPerChunk, kRowsPerChunk), m_chunks.at(c));
 }
 
 } // namespace velmora
