@@ -88,18 +88,14 @@ std::vector<QSizeF> AdaptiveGridLayout::cellSizes(const std::vector<QLayoutItem 
 
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
-    for (const HeightAt &known : m_heights) {
-        if (known.width == width)
-            return known.height;
-    }
+    // Kept, so that nested grids of thousands of cells cost their cells once per width, not once per question.
+    if (const auto known = keptHeight(width))
+        return *known;
     const QMargins m = contentsMargins();
     const std::vector<QLayoutItem *> items = shownItems();
     const AdaptiveColumns columns = columnsFor(width - m.left() - m.right(), items.size());
     const qreal height = adaptiveGridHeight(columns, m_rowSpacing, cellSizes(items, columns.width));
-    const int answer = qCeil(height) + m.top() + m.bottom();
-    m_heights[m_nextHeight] = {width, answer};
-    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
-    return answer;
+    return keepHeight(width, qCeil(height) + m.top() + m.bottom());
 }
 
 void AdaptiveGridLayout::setMinimumColumnWidth(int width)
@@ -128,12 +124,6 @@ AdaptiveColumns AdaptiveGridLayout::columnsFor(int width, std::size_t cells) con
     for (const QLayoutItem *item : shownItems())
         narrowest = std::max(narrowest, item->minimumSize().width());
     return evenTileColumns(width, narrowest, m_columnSpacing, std::max(int(cells), m_slots));
-}
-
-void AdaptiveGridLayout::invalidate()
-{
-    m_heights.fill({});
-    ItemListLayout::invalidate();
 }
 
 QSize AdaptiveGridLayout::sizeHint() const

@@ -4,7 +4,6 @@
 
 #include <QRectF>
 
-#include <array>
 #include <vector>
 
 namespace velmora {
@@ -56,7 +55,6 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect &rect) override;
-    void invalidate() override;
 
 private:
     AdaptiveColumns columnsFor(int width, std::size_t cells) const;
@@ -69,16 +67,6 @@ private:
     int m_columns = 1;
     bool m_tileRows = false;
     int m_slots = 0;
-    // Layouts above ask the same widths again and again within one pass, and each answer asks every
-    // cell (a wrapped label lays out its text): the last few answers are kept until the layout changes,
-    // so nested grids of thousands of cells cost their cells once per width, not once per question.
-    struct HeightAt
-    {
-        int width = -1;
-        int height = 0;
-    };
-    mutable std::array<HeightAt, 4> m_heights{};
-    mutable std::size_t m_nextHeight = 0;
 };
 
 // Two cards in equal halves of a row, each at the top of its half at its own height, or one above the

@@ -55,6 +55,28 @@ QSize ItemListLayout::minimumSize() const
     return least.grownBy(contentsMargins());
 }
 
+void ItemListLayout::invalidate()
+{
+    m_heights.fill({});
+    QLayout::invalidate();
+}
+
+std::optional<int> ItemListLayout::keptHeight(int width) const
+{
+    for (const HeightAt &known : m_heights) {
+        if (known.width == width)
+            return known.height;
+    }
+    return std::nullopt;
+}
+
+int ItemListLayout::keepHeight(int width, int height) const
+{
+    m_heights[m_nextHeight] = {width, height};
+    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
+    return height;
+}
+
 std::vector<QLayoutItem *> ItemListLayout::shownItems() const
 {
     std::vector<QLayoutItem *> shown;

@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QList>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -28,13 +30,27 @@ public:
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
     QSize minimumSize() const override;
+    void invalidate() override;
 
 protected:
     // The items that take room (a hidden widget takes none), in order.
     std::vector<QLayoutItem *> shownItems() const;
+    // Layouts above ask the same widths again and again within one pass, and each answer asks every
+    // item (a wrapped label lays out its text): a subclass keeps its last few heights for width here,
+    // until the layout changes.
+    std::optional<int> keptHeight(int width) const;
+    int keepHeight(int width, int height) const;
 
 private:
+    struct HeightAt
+    {
+        int width = -1;
+        int height = 0;
+    };
+
     QList<QLayoutItem *> m_items;
+    mutable std::array<HeightAt, 4> m_heights{};
+    mutable std::size_t m_nextHeight = 0;
 };
 
 } // namespace velmora

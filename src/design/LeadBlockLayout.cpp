@@ -77,22 +77,26 @@ bool LeadBlockLayout::besideAt(int width) const
 
 int LeadBlockLayout::heightForWidth(int width) const
 {
+    if (const auto known = keptHeight(width))
+        return *known;
     const QMargins m = contentsMargins();
     const int inner = width - m.left() - m.right();
     QLayoutItem *lead = nullptr;
     QLayoutItem *rest = nullptr;
     if (!items(lead, rest)) {
         const QLayoutItem *only = lead ? lead : rest;
-        return (only ? heightAt(only, inner) : 0) + m.top() + m.bottom();
+        return keepHeight(width, (only ? heightAt(only, inner) : 0) + m.top() + m.bottom());
     }
     const int height = besideAt(width)
                          ? std::max(heightAt(lead, leadWidth(lead)), heightAt(rest, inner - leadWidth(lead) - m_spacing))
                          : heightAt(lead, stackedLeadWidth(lead, inner)) + m_spacing + heightAt(rest, inner);
-    return height + m.top() + m.bottom();
+    return keepHeight(width, height + m.top() + m.bottom());
 }
 
 QSize LeadBlockLayout::sizeHint() const
 {
+    if (m_sizeHint)
+        return *m_sizeHint;
     // Beside, with the rest at the width from which it sits there.
     QLayoutItem *lead = nullptr;
     QLayoutItem *rest = nullptr;
@@ -102,7 +106,22 @@ QSize LeadBlockLayout::sizeHint() const
         width += leadWidth(lead) + m_spacing + std::max(m_besideFrom, rest->sizeHint().width());
     else if (lead || rest)
         width += (lead ? lead : rest)->sizeHint().width();
-    return QSize(width, heightForWidth(width));
+    m_sizeHint = QSize(width, heightForWidth(width));
+    return *m_sizeHint;
+}
+
+QSize LeadBlockLayout::minimumSize() const
+{
+    if (!m_minimumSize)
+        m_minimumSize = ItemListLayout::minimumSize();
+    return *m_minimumSize;
+}
+
+void LeadBlockLayout::invalidate()
+{
+    m_sizeHint.reset();
+    m_minimumSize.reset();
+    ItemListLayout::invalidate();
 }
 
 void LeadBlockLayout::setGeometry(const QRect &rect)

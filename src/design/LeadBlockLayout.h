@@ -29,7 +29,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
+    void invalidate() override;
 
 private:
     // The lead and the rest where both are shown; none where either is missing.
@@ -41,6 +43,9 @@ private:
     int m_besideFrom;
     bool m_leadAtEnd = false;
     bool m_centred = false;
+    // Asked again and again within one pass, as the heights are: kept until the layout changes.
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<QSize> m_minimumSize;
 };
 
 } // namespace velmora

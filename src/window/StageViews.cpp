@@ -58,17 +58,22 @@ qreal columnHeight(const StripFonts &fonts, qreal firstLine)
     return firstLine + 1 + QFontMetricsF(fonts.figure).height();
 }
 
-// The conversion block's width: its icons, arrow and label over its figure and suffix.
-qreal conversionWidth(const StripFonts &fonts, const overview::OverviewFunnelModel::Chip &chip)
-{
-    const qreal top = kChipIcon + 5 + textWidth(fonts.arrow, QStringLiteral("\u2192")) + 5 + kChipIcon + 5 + 2 + textWidth(fonts.title, chip.label);
-    qreal bottom = textWidth(fonts.figure, chip.text);
-    if (StageStrip::showsChipSuffix(chip.text))
-        bottom += 6 + textWidth(fonts.suffix, QStringLiteral("to ") + funnelStepTitle(chip.to));
-    return std::max(top, bottom);
-}
-
 } // namespace
+
+struct StageStrip::TextWidths
+{
+    qreal title = 0;
+    qreal figure = 0;
+    // The figure and its change.
+    qreal row = 0;
+    // The conversion block's parts, all 0 without a chip: the arrow and label between and after its
+    // icons, its figure, that and its suffix below them, and the whole block.
+    qreal arrow = 0;
+    qreal label = 0;
+    qreal chipFigure = 0;
+    qreal chipRow = 0;
+    qreal conversion = 0;
+};
 
 DynamicColor stageSolidFill(FunnelStep step)
 {
@@ -201,24 +206,44 @@ QSize StageStrip::sizeHint() const
 QSize StageStrip::minimumSizeHint() const
 {
     // A narrow window drops the stage's icon before it cuts a figure.
-    return { leastWidth(0), sizeHint().height() };
+    return { leastWidth(0, textWidths()), sizeHint().height() };
 }
 
-int StageStrip::leastWidth(qreal iconRoom) const
+StageStrip::TextWidths StageStrip::textWidths() const
 {
     const StripFonts fonts;
-    const auto *conversion = chip();
+    TextWidths widths;
+    widths.title = textWidth(fonts.title, funnelStepTitle(m_stage));
+    widths.figure = textWidth(fonts.figure, figureText());
+    widths.row = widths.figure;
+    if (const auto changed = change())
+        widths.row += 7 + textWidth(fonts.change, changed->text);
+    if (const auto *conversion = chip()) {
+        widths.arrow = textWidth(fonts.arrow, QStringLiteral("\u2192"));
+        widths.label = textWidth(fonts.title, conversion->label);
+        widths.chipFigure = textWidth(fonts.figure, conversion->text);
+        widths.chipRow = widths.chipFigure;
+        if (showsChipSuffix(conversion->text))
+            widths.chipRow += 6 + textWidth(fonts.suffix, QStringLiteral("to ") + funnelStepTitle(conversion->to));
+        const qreal top = kChipIcon + 5 + widths.arrow + 5 + kChipIcon + 5 + 2 + widths.label;
+        widths.conversion = std::max(top, widths.chipRow);
+    }
+    return widths;
+}
+
+int StageStrip::leastWidth(qreal iconRoom, const TextWidths &widths) const
+{
     // The figures end where the conversion's rule would be drawn; with a conversion, at its end.
-    const qreal left = conversionLeft(iconRoom);
-    const qreal figures = conversion ? left + conversionWidth(fonts, *conversion) : left - 1 - 14;
+    const qreal left = conversionLeft(iconRoom, widths);
+    const qreal figures = chip() ? left + widths.conversion : left - 1 - 14;
     const qreal chevron = m_opens ? kChevron + 14 : 0;
     return qCeil(figures + chevron + kStripPadX);
 }
 
-qreal StageStrip::iconRoom() const
+qreal StageStrip::iconRoom(const TextWidths &widths) const
 {
     constexpr qreal room = kStripIcon + 14;
-    return width() >= leastWidth(room) ? room : 0;
+    return width() >= leastWidth(room, widths) ? room : 0;
 }
 
 QString StageStrip::figureText() const
@@ -256,29 +281,20 @@ bool StageStrip::showsChipSuffix(const QString &chipText)
     return !chipText.contains(QStringLiteral(" of ")) && chipText != QStringLiteral("\u2013");
 }
 
-qreal StageStrip::conversionLeft() const
+qreal StageStrip::conversionLeft(qreal iconRoom, const TextWidths &widths)
 {
-    return conversionLeft(iconRoom());
-}
-
-qreal StageStrip::conversionLeft(qreal iconRoom) const
-{
-    const StripFonts fonts;
-    qreal rowWidth = textWidth(fonts.figure, figureText());
-    if (const auto changed = change())
-        rowWidth += 7 + textWidth(fonts.change, changed->text);
-    const qreal figureRight = kStripPadX + iconRoom + std::max(rowWidth, textWidth(fonts.title, funnelStepTitle(m_stage))) + 14;
+    const qreal figureRight = kStripPadX + iconRoom + std::max(widths.row, widths.title) + 14;
     return figureRight + 1 + 14;
 }
 
 std::optional<QRectF> StageStrip::conversionRect() const
 {
-    const auto *conversion = chip();
-    if (!conversion)
+    if (!chip())
         return std::nullopt;
     const StripFonts fonts;
+    const TextWidths widths = textWidths();
     const qreal top = height() / 2.0 - columnHeight(fonts, kChipIcon) / 2;
-    return QRectF(conversionLeft(), top, conversionWidth(fonts, *conversion), columnHeight(fonts, kChipIcon));
+    return QRectF(conversionLeft(iconRoom(widths), widths), top, widths.conversion, columnHeight(fonts, kChipIcon));
 }
 
 QString StageStrip::toolTipAt(const QPoint &point) const
@@ -327,7 +343,8 @@ void StageStrip::paintEvent(QPaintEvent *)
     const QFontMetricsF titleMetrics(fonts.title);
     const QFontMetricsF figureMetrics(fonts.figure);
     qreal x = kStripPadX;
-    const qreal iconGap = iconRoom();
+    const TextWidths widths = textWidths();
+    const qreal iconGap = iconRoom(widths);
     if (iconGap > 0) {
         StepIconStyle icon = stepIconStyle(m_stage, kStripIcon);
         icon.tint = RDColor::card;
@@ -346,17 +363,15 @@ void StageStrip::paintEvent(QPaintEvent *)
     painter.setFont(fonts.figure);
     painter.setPen(RDColor::ink.color());
     painter.drawText(QPointF(x, figureBaseline), figure);
-    qreal rowWidth = textWidth(fonts.figure, figure);
     if (const auto changed = change()) {
         painter.setFont(fonts.change);
         painter.setPen(toneColour(changed->tone));
-        painter.drawText(QPointF(x + rowWidth + 7, figureBaseline), changed->text);
-        rowWidth += 7 + textWidth(fonts.change, changed->text);
+        painter.drawText(QPointF(x + widths.figure + 7, figureBaseline), changed->text);
     }
-    x += std::max(rowWidth, textWidth(fonts.title, title)) + 14;
+    x += std::max(widths.row, widths.title) + 14;
 
     if (const auto *conversion = chip()) {
-        x = conversionLeft();
+        x = conversionLeft(iconGap, widths);
         painter.fillRect(QRectF(x - 14 - 1, kStripPadY, 1, height() - 2 * kStripPadY), RDColor::border.color());
         const qreal chipTop = mid - columnHeight(fonts, kChipIcon) / 2;
         StepIconStyle from = stepIconStyle(conversion->from, kChipIcon);
@@ -366,7 +381,7 @@ void StageStrip::paintEvent(QPaintEvent *)
         const QString arrow = QStringLiteral("\u2192");
         painter.setFont(fonts.arrow);
         painter.setPen(RDColor::muted.color());
-        const qreal arrowWidth = textWidth(fonts.arrow, arrow);
+        const qreal arrowWidth = widths.arrow;
         painter.drawText(QRectF(cx, chipTop, arrowWidth + 1, kChipIcon), Qt::AlignCenter, arrow);
         cx += arrowWidth + 5;
         StepIconStyle to = stepIconStyle(conversion->to, kChipIcon);
@@ -375,7 +390,7 @@ void StageStrip::paintEvent(QPaintEvent *)
         cx += kChipIcon + 5 + 2;
         painter.setFont(fonts.title);
         painter.setPen(RDColor::secondary.color());
-        const qreal labelWidth = textWidth(fonts.title, conversion->label);
+        const qreal labelWidth = widths.label;
         painter.drawText(QRectF(cx, chipTop, labelWidth + 1, kChipIcon), Qt::AlignVCenter | Qt::AlignLeft, conversion->label);
         const qreal chipWidth = cx + labelWidth - x;
 
@@ -383,15 +398,13 @@ void StageStrip::paintEvent(QPaintEvent *)
         painter.setFont(fonts.figure);
         painter.setPen(conversion->worst ? RDColor::bad.color() : RDColor::ink.color());
         painter.drawText(QPointF(x, chipBaseline), conversion->text);
-        qreal textRow = textWidth(fonts.figure, conversion->text);
         if (showsChipSuffix(conversion->text)) {
             const QString suffix = QStringLiteral("to ") + funnelStepTitle(conversion->to);
             painter.setFont(fonts.suffix);
             painter.setPen(RDColor::secondary.color());
-            painter.drawText(QPointF(x + textRow + 6, chipBaseline), suffix);
-            textRow += 6 + textWidth(fonts.suffix, suffix);
+            painter.drawText(QPointF(x + widths.chipFigure + 6, chipBaseline), suffix);
         }
-        x += std::max(chipWidth, textRow);
+        x += std::max(chipWidth, widths.chipRow);
     }
 
     qreal right = width() - kStripPadX;

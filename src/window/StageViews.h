@@ -69,14 +69,16 @@ protected:
 
 private:
     void updateSpokenText();
+    // The widths of the strip's texts, measured once for all that a paint or a size needs of them.
+    struct TextWidths;
+    TextWidths textWidths() const;
     // Where the conversion block starts: after the figure column and its rule, with `iconRoom` before
-    // the figures (the icon's room at the strip's width when not given).
-    qreal conversionLeft() const;
-    qreal conversionLeft(qreal iconRoom) const;
+    // the figures.
+    static qreal conversionLeft(qreal iconRoom, const TextWidths &widths);
     // The least width that draws every figure whole with `iconRoom` before them.
-    int leastWidth(qreal iconRoom) const;
+    int leastWidth(qreal iconRoom, const TextWidths &widths) const;
     // The stage's icon and its gap, or nothing where the strip is too narrow to draw the figures beside it.
-    qreal iconRoom() const;
+    qreal iconRoom(const TextWidths &widths) const;
 
     FunnelStep m_stage;
     std::shared_ptr<const StageNumbers> m_numbers;

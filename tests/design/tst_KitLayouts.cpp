@@ -63,6 +63,12 @@ public:
     QSize sizeHint() const override { return m_hint; }
     bool hasHeightForWidth() const override { return m_area > 0; }
     int heightForWidth(int width) const override { return width > 0 ? (m_area + width - 1) / width : m_area; }
+    // Another hint, told to the layout as a widget whose content changed tells it.
+    void setHint(QSize hint)
+    {
+        m_hint = hint;
+        updateGeometry();
+    }
 
 private:
     QSize m_hint;
@@ -482,6 +488,39 @@ private Q_SLOTS:
         std::unique_ptr<QLayoutItem> taken(layout->takeAt(0));
         QCOMPARE(taken->layout(), static_cast<QLayout *>(row));
         QCOMPARE(row->parent(), nullptr);
+    }
+
+    // A lead block answers from its blocks as they are now, however often it was asked before: a lead
+    // that grows, or one that hides, changes its heights and hint at once. A layout given as the rest is
+    // placed where a widget would be, its widgets in the lead block's widget.
+    void leadBlockFollowsItsBlocks()
+    {
+        QWidget host;
+        auto *layout = new LeadBlockLayout(16, 300, &host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *lead = new Block(QSize(170, 60));
+        lead->setFixedWidth(170);
+        layout->addWidget(lead);
+        auto *rest = new QHBoxLayout;
+        rest->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(rest);
+        auto *restBlock = new Block(QSize(300, 100), 38000);
+        rest->addWidget(restBlock);
+        QCOMPARE(restBlock->parentWidget(), &host);
+        for (int asked = 0; asked < 2; ++asked) {
+            QCOMPARE(layout->heightForWidth(500), 122);
+            QCOMPARE(layout->sizeHint(), QSize(170 + 16 + 300, 127));
+            QCOMPARE(layout->minimumSize().width(), 170);
+        }
+        lead->setHint(QSize(170, 140));
+        QCOMPARE(layout->heightForWidth(500), 140);
+        QCOMPARE(layout->sizeHint().height(), 140);
+        layout->setGeometry(QRect(0, 0, 500, 140));
+        QCOMPARE(restBlock->geometry(), QRect(186, 0, 314, 122));
+        lead->hide();
+        QCOMPARE(layout->heightForWidth(500), 76);
+        QCOMPARE(layout->sizeHint(), QSize(300, 127));
+        QCOMPARE(layout->minimumSize().width(), 0);
     }
 
     // Chips set to wrap stay on one line while it holds them and go onto more lines, as high as those

@@ -127,11 +127,10 @@ ReviewRow::ReviewRow(const Input &input, QWidget *parent)
     m_headerLayout = new LeadBlockLayout(4, 0, header);
     m_headerLayout->setContentsMargins(0, 0, 0, 0);
     m_headerLayout->setLeadAtEnd(true);
-    m_titleRow = new QWidget(header);
-    m_header = new QHBoxLayout(m_titleRow);
+    m_header = new QHBoxLayout;
     m_header->setContentsMargins(0, 0, 12, 0);
     m_header->setSpacing(8);
-    m_headerLayout->addWidget(m_titleRow);
+    m_headerLayout->addLayout(m_header);
     m_meta = new ReviewMeta(reviewMetaParts(m_input.review), uiFont(11), header);
     m_headerLayout->addWidget(m_meta);
     m_column->addWidget(header);
@@ -169,22 +168,24 @@ void ReviewRow::fillHeader()
 {
     const Review &review = m_input.review;
     if (m_input.app) {
-        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, m_titleRow);
+        auto *icon = new AppStoreIcon(appIconUrl(m_input.app->iconUrl), 14, m_headerBox);
         icon->setToolTip(plainToolTip(m_input.app->name));
         m_header->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    m_stars = new Stars(double(review.rating), 10, m_titleRow);
+    m_stars = new Stars(double(review.rating), 10, m_headerBox);
     m_header->addWidget(m_stars, 0, Qt::AlignVCenter);
     m_title = nullptr;
     if (hasTitle(review)) {
-        m_title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, m_titleRow);
+        m_title = new TextLabel(*review.title, uiFont(13, QFont::Medium), RDColor::ink, m_headerBox);
         m_title->setLines(TextLabel::Lines::wrap);
         m_title->setMaxLines(2);
         m_header->addWidget(m_title, 1);
     } else {
         m_header->addStretch(1);
     }
-    m_headerLayout->setBesideFrom(m_titleRow->minimumSizeHint().width());
+    m_headerLayout->setBesideFrom(m_header->minimumSize().width());
+    // Read after the title, as it is drawn.
+    m_meta->raise();
 }
 
 void ReviewRow::updateHeader()

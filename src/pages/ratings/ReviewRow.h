@@ -65,8 +65,7 @@ private:
     // The title row and the meta line, above the text.
     QWidget *m_headerBox;
     LeadBlockLayout *m_headerLayout;
-    // The icon, the stars and the title, laid out by m_header.
-    QWidget *m_titleRow;
+    // The icon, the stars and the title, in the header box.
     QHBoxLayout *m_header;
     Stars *m_stars = nullptr;
     TextLabel *m_title = nullptr;

@@ -55,71 +55,79 @@ QString releasesStatusColumnName()
     return QStringLiteral("releasesStatusColumn");
 }
 
+// The layout that puts a row's status beside its figures, or under them.
+QString releasesFiguresName()
+{
+    return QStringLiteral("releasesFigures");
+}
+
 // The row's inside: the app beside its figures and status while they fit on one line; in a narrow
 // window the figures go under the app, and the status under the figures.
 QWidget *releaseEntryInside(const ReleasesEntry &entry, QWidget *parent)
 {
+    // One widget holds the row's texts; the blocks that move are layouts in it.
     auto *inner = new QWidget(parent);
     auto *row = bareRow(inner, 16);
-    auto *body = new QWidget(inner);
-    auto *bodyLayout = new LeadBlockLayout(16, kAppLeast, body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setLeadAtEnd(true);
-    auto *identity = new QWidget(body);
-    auto *identityRow = bareRow(identity, 16);
+    auto *body = new LeadBlockLayout(16, kAppLeast);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setLeadAtEnd(true);
+    auto *identity = new QHBoxLayout;
+    identity->setContentsMargins(0, 0, 0, 0);
+    identity->setSpacing(16);
     const std::optional<QUrl> icon =
         entry.app.iconUrl && isWebLink(QUrl(*entry.app.iconUrl)) ? std::optional<QUrl>(QUrl(*entry.app.iconUrl)) : std::nullopt;
-    identityRow->addWidget(new AppIconView(icon, 44, identity));
+    identity->addWidget(new AppIconView(icon, 44, inner));
     auto *names = new QVBoxLayout;
     names->setSpacing(3);
-    auto *name = allAppsText(shortAppName(entry.app.name), 15, QFont::DemiBold, RDColor::ink, identity);
+    auto *name = allAppsText(shortAppName(entry.app.name), 15, QFont::DemiBold, RDColor::ink, inner);
     name->setToolTip(plainToolTip(entry.app.name));
     name->setMinimumWidth(kNameLeast);
     names->addWidget(name);
     names->addWidget(allAppsText(entry.event ? eventLabel(*entry.event) + QStringLiteral(" \u00B7 ")
                                                    + dayText(entry.event->date)
                                              : QStringLiteral("No releases yet"),
-                                 12.5, QFont::Normal, RDColor::secondary, identity));
-    identityRow->addLayout(names);
-    identityRow->addStretch(1);
-    bodyLayout->addWidget(identity);
+                                 12.5, QFont::Normal, RDColor::secondary, inner));
+    identity->addLayout(names);
+    identity->addStretch(1);
+    body->addLayout(identity);
     if (entry.event) {
         const ChangeEvent &event = *entry.event;
         const bool readable = event.impact.hasRead();
         const ImpactSummary &summary = event.impact.summary;
-        auto *figures = new QWidget(body);
-        auto *figuresLayout = new LeadBlockLayout(16, kStatusLeast, figures);
-        figuresLayout->setContentsMargins(0, 0, 0, 0);
-        auto *counts = new QWidget(figures);
-        auto *countsRow = bareRow(counts, 16);
-        auto *moves = allAppsColumn(QStringLiteral("Moves"), 96, counts);
-        auto *top = allAppsColumn(QStringLiteral("Top 10"), 96, counts);
+        auto *figures = new LeadBlockLayout(16, kStatusLeast);
+        figures->setObjectName(releasesFiguresName());
+        figures->setContentsMargins(0, 0, 0, 0);
+        auto *counts = new QHBoxLayout;
+        counts->setContentsMargins(0, 0, 0, 0);
+        counts->setSpacing(16);
+        auto *moves = allAppsColumn(QStringLiteral("Moves"), 96, inner);
+        auto *top = allAppsColumn(QStringLiteral("Top 10"), 96, inner);
         if (readable) {
             auto *values = new QHBoxLayout;
             values->setSpacing(8);
             const std::int64_t climbs = climbsOf(summary), falls = fallsOf(summary);
             values->addWidget(allAppsText(text::up + QLatin1Char(' ') + plainIntegerText(climbs), 15, QFont::DemiBold,
-                                          climbs >= 1 ? RDColor::good : RDColor::muted, counts, true));
+                                          climbs >= 1 ? RDColor::good : RDColor::muted, inner, true));
             values->addWidget(allAppsText(text::down + QLatin1Char(' ') + plainIntegerText(falls), 15, QFont::DemiBold,
-                                          falls >= 1 ? RDColor::bad : RDColor::muted, counts, true));
+                                          falls >= 1 ? RDColor::bad : RDColor::muted, inner, true));
             values->addStretch(1);
             moves->addLayout(values);
             const std::int64_t change = top10ChangeOf(summary);
             top->addWidget(allAppsText(plainIntegerText(summary.top10Before) + QStringLiteral(" \u2192 ")
                                            + plainIntegerText(summary.top10After),
                                        15, QFont::DemiBold,
-                                       change > 0 ? RDColor::good : (change < 0 ? RDColor::bad : RDColor::ink), counts,
+                                       change > 0 ? RDColor::good : (change < 0 ? RDColor::bad : RDColor::ink), inner,
                                        true));
         } else {
-            moves->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, counts));
-            top->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, counts));
+            moves->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, inner));
+            top->addWidget(allAppsText(text::dash, 15, QFont::DemiBold, RDColor::muted, inner));
         }
-        countsRow->addLayout(moves);
-        countsRow->addLayout(top);
-        figuresLayout->addWidget(counts);
+        counts->addLayout(moves);
+        counts->addLayout(top);
+        figures->addLayout(counts);
         auto *status = new QVBoxLayout;
         status->setSpacing(4);
-        auto *statusHolder = new QWidget(figures);
+        auto *statusHolder = new QWidget(inner);
         status->addWidget(new RDTag(impactStatusLabel(event.impact), RDColor::secondary, statusHolder), 0, Qt::AlignRight);
         auto *next = allAppsText(readStillRuns(event.impact)
                                      ? QStringLiteral("Next change after ") + dayText(event.impact.completeOn)
@@ -131,10 +139,10 @@ QWidget *releaseEntryInside(const ReleasesEntry &entry, QWidget *parent)
         status->setContentsMargins(0, 0, 0, 0);
         statusHolder->setObjectName(releasesStatusColumnName());
         statusHolder->setMinimumWidth(kStatusLeast);
-        figuresLayout->addWidget(statusHolder);
-        bodyLayout->addWidget(figures);
+        figures->addWidget(statusHolder);
+        body->addLayout(figures);
     }
-    row->addWidget(body, 1);
+    row->addLayout(body, 1);
     row->addWidget(new RDCardChevron(inner));
     return inner;
 }
@@ -241,11 +249,11 @@ void ReleasesAllAppsCards::alignStatuses()
     int statusWidth = 0;
     for (const QWidget *status : statuses)
         statusWidth = std::max(statusWidth, status->sizeHint().width());
-    for (QWidget *status : statuses) {
+    for (QWidget *status : statuses)
         status->setMinimumWidth(statusWidth);
-        // Beside the row's figures only while it has that width there.
-        static_cast<LeadBlockLayout *>(status->parentWidget()->layout())->setBesideFrom(statusWidth);
-    }
+    // Beside the row's figures only while it has that width there.
+    for (LeadBlockLayout *figures : m_rowsHolder->findChildren<LeadBlockLayout *>(releasesFiguresName()))
+        figures->setBesideFrom(statusWidth);
 }
 
 ReleasesAllApps::ReleasesAllApps(PageContext context, PageTarget target, const PageFeed &feed, QWidget *parent)
