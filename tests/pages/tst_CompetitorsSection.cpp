@@ -269,6 +269,39 @@ private slots:
         QCOMPARE(holder->findChildren<HeadToHeadRowView *>(Qt::FindDirectChildrenOnly), expected);
     }
 
+    // A row fed a rival of another role in place shows that role's tag as a row made with it does:
+    // the tag, the name beside it and the row's height at every width.
+    void headToHeadRowTakesANewRoleInPlace_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("gains a role") << QString() << QStringLiteral("leader");
+        QTest::newRow("loses its role") << QStringLiteral("leader") << QString();
+        QTest::newRow("another role") << QStringLiteral("leader") << QStringLiteral("target");
+    }
+    void headToHeadRowTakesANewRoleInPlace()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const auto withRole = [](const QString &role) {
+            HeadToHeadRow row = headToHeadRowOfA();
+            row.pair.rival.rivalRole = role.isEmpty() ? std::nullopt : std::optional<QString>(role);
+            return row;
+        };
+        HeadToHeadRowView fed(withRole(before), 5, true);
+        fed.setInput(withRole(after), 5, true);
+        HeadToHeadRowView made(withRole(after), 5, true);
+        QCOMPARE(fed.sizeHint(), made.sizeHint());
+        for (const int width : { 300, 460, 1000 }) {
+            QCOMPARE(fed.heightForWidth(width), made.heightForWidth(width));
+            fed.resize(width, fed.heightForWidth(width));
+            made.resize(width, made.heightForWidth(width));
+            QCOMPARE(fed.parts().tag, made.parts().tag);
+            QCOMPARE(fed.parts().name, made.parts().name);
+            QCOMPARE(fed.parts().tag.isNull(), after.isEmpty());
+        }
+    }
+
     void headToHeadRowTips_data()
     {
         QTest::addColumn<bool>("severalApps");

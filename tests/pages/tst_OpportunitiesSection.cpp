@@ -430,8 +430,10 @@ private slots:
         auto *toggle = section.findChild<ShowMoreButton *>(QStringLiteral("rowsToggle"));
         QCOMPARE(toggle->text(), QStringLiteral("Show all 16"));
         QTRY_VERIFY_WITH_TIMEOUT(section.body()->searchesCard()->isVisible(), 10000);
-        QCoreApplication::sendPostedEvents(); // the layout the card is still waiting on
-        const int collapsed = section.body()->searchesCard()->height();
+        // The layouts the card is still waiting on, until it has the height its rows and footer need.
+        QWidget *searches = section.body()->searchesCard();
+        QTRY_COMPARE_WITH_TIMEOUT(searches->height(), searches->heightForWidth(searches->width()), 10000);
+        const int collapsed = searches->height();
         // The page draws the click on its next turn, before any frame of the spring can run.
         toggle->click();
         QVERIFY(section.renderRequested());

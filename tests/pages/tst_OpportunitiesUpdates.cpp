@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 
 using namespace velmora;
 using namespace velmora::opportunities;
@@ -47,6 +48,17 @@ QStringList rowShows(const KeywordRow &row)
         shown.append(piece.key + u'=' + piece.name + u'?' + piece.toolTip);
     shown.append(u"dots="_s + QString::number(row.face().level.value_or(-1)));
     return shown;
+}
+
+// A row of `input` made in `window` at `size` (the window's width and the row's own height without
+// one), the window shown at `windowSize`; null if the window is never exposed.
+KeywordRow *shownRow(QWidget &window, const KeywordRow::Input &input, QSize windowSize, std::optional<QSize> size = std::nullopt)
+{
+    auto *row = new KeywordRow(input, &window);
+    row->resize(size.value_or(QSize(windowSize.width(), row->sizeHint().height())));
+    window.resize(windowSize);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? row : nullptr;
 }
 
 QStringList pieceKeys(const KeywordRow &row)
@@ -159,11 +171,8 @@ private slots:
         QVERIFY(after != before);
 
         QWidget window;
-        auto *row = new KeywordRow({rowOf(before), std::nullopt}, &window);
-        window.resize(900, 60);
-        row->resize(900, row->sizeHint().height());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        KeywordRow *row = shownRow(window, {rowOf(before), std::nullopt}, QSize(900, 60));
+        QVERIFY(row);
         row->setFocus();
         QVERIFY(row->hasFocus());
         const QStringList keysBefore = pieceKeys(*row);
@@ -177,11 +186,8 @@ private slots:
         QCOMPARE(missingFrom(pieceKeys(*row), keysBefore), born);
         QVERIFY(row->hasFocus());
         QWidget freshWindow;
-        auto *fresh = new KeywordRow({rowOf(after), std::nullopt}, &freshWindow);
-        fresh->resize(row->size());
-        freshWindow.resize(window.size());
-        freshWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&freshWindow));
+        KeywordRow *fresh = shownRow(freshWindow, {rowOf(after), std::nullopt}, window.size(), row->size());
+        QVERIFY(fresh);
         QCOMPARE(rowShows(*row), rowShows(*fresh));
         const QImage shown = row->grab().toImage();
         const QImage made = fresh->grab().toImage();
@@ -197,6 +203,28 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(again.gone(), QStringList());
         QCOMPARE(again.born(), QStringList());
+    }
+
+    // A row fed new figures while hidden shows them once shown again, as a row made with them does.
+    void aHiddenRowShowsItsNewFiguresOnceShown_data() { rowTakesNewFiguresInPlace_data(); }
+    void aHiddenRowShowsItsNewFiguresOnceShown()
+    {
+        using namespace oppinplace;
+        QFETCH(RowChange, change);
+        const QJsonObject before = oppRowJson(u"k1"_s, u"habit tracker"_s, u"opportunity"_s);
+        const QJsonObject after = changedRow(before, change);
+        QWidget window;
+        KeywordRow *row = shownRow(window, {rowOf(before), std::nullopt}, QSize(900, 60));
+        QVERIFY(row);
+        window.hide();
+        row->setInput({rowOf(after), std::nullopt});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QWidget freshWindow;
+        KeywordRow *fresh = shownRow(freshWindow, {rowOf(after), std::nullopt}, window.size(), row->size());
+        QVERIFY(fresh);
+        QCOMPARE(rowShows(*row), rowShows(*fresh));
     }
 
     // On the page: the user focuses a row and scrolls down; a refresh in which that row's rank moves

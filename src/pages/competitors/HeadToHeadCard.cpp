@@ -135,17 +135,19 @@ void HeadToHeadRowView::setInput(const HeadToHeadRow &row, qint64 scale, bool se
     m_scale = scale;
     m_severalApps = severalApps;
     const std::optional<RivalRole> role = roleOf(row.pair.rival.rivalRole);
-    m_tag = role ? roleTag(*role) : QString();
+    QString tag = role ? roleTag(*role) : QString();
+    // The tag's capsule and the line's height are measured when the tag changes, not at every width a
+    // layout asks about.
+    if (tag != m_tag || m_lineHeight == 0) {
+        m_tag = std::move(tag);
+        m_tagSize = m_tag.isEmpty() ? QSize(0, 0) : capsuleSize(m_tag, roleTagStyle());
+        m_lineHeight = std::max({ kRivalIconSide, kBarHeight, QFontMetrics(m_nameFont).height(), QFontMetrics(m_figureFont).height(),
+                                  m_tagSize.height() });
+    }
     setAccessibleName(row.pair.rival.name);
     setAccessibleDescription(row.help());
     updateGeometry();
     update();
-}
-
-int HeadToHeadRowView::lineHeight() const
-{
-    return std::max({ kRivalIconSide, kBarHeight, QFontMetrics(m_nameFont).height(), QFontMetrics(m_figureFont).height(),
-                      m_tag.isEmpty() ? 0 : capsuleSize(m_tag, roleTagStyle()).height() });
 }
 
 bool HeadToHeadRowView::stackedAt(int width)
@@ -155,23 +157,23 @@ bool HeadToHeadRowView::stackedAt(int width)
 
 QSize HeadToHeadRowView::minimumSizeHint() const
 {
-    return QSize(kStackedMinimum, lineHeight());
+    return QSize(kStackedMinimum, m_lineHeight);
 }
 
 QSize HeadToHeadRowView::sizeHint() const
 {
-    return QSize(kNameWidth + kColumnGap + kColumnGap + kFigureWidth, lineHeight());
+    return QSize(kNameWidth + kColumnGap + kColumnGap + kFigureWidth, m_lineHeight);
 }
 
 int HeadToHeadRowView::heightForWidth(int width) const
 {
-    return stackedAt(width) ? 2 * lineHeight() + kStackedLineGap : lineHeight();
+    return stackedAt(width) ? 2 * m_lineHeight + kStackedLineGap : m_lineHeight;
 }
 
 HeadToHeadRowView::Parts HeadToHeadRowView::parts() const
 {
     const bool stacked = stackedAt(width());
-    const int line = stacked ? lineHeight() : height();
+    const int line = stacked ? m_lineHeight : height();
     const int barTop = stacked ? line + kStackedLineGap : 0;
     const auto centred = [line](int x, int top, int width, int height) { return QRect(x, top + (line - height) / 2, width, height); };
     // Stacked, the name's line is the row's whole width.
@@ -186,9 +188,8 @@ HeadToHeadRowView::Parts HeadToHeadRowView::parts() const
     x += kRivalIconSide + kNameGap;
     int nameEnd = nameRight;
     if (!m_tag.isEmpty()) {
-        const QSize tag = capsuleSize(m_tag, roleTagStyle());
-        const int tagWidth = std::min(tag.width(), std::max(nameRight - x - kNameGap, 0));
-        parts.tag = centred(nameRight - tagWidth, 0, tagWidth, tag.height());
+        const int tagWidth = std::min(m_tagSize.width(), std::max(nameRight - x - kNameGap, 0));
+        parts.tag = centred(nameRight - tagWidth, 0, tagWidth, m_tagSize.height());
         nameEnd = parts.tag.left() - kNameGap;
     }
     const int nameHeight = QFontMetrics(m_nameFont).height();

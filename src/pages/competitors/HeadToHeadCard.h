@@ -78,14 +78,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int lineHeight() const;
-
     HeadToHeadRow m_row;
     qint64 m_scale;
     bool m_severalApps;
     QString m_tag;
     QFont m_nameFont;
     QFont m_figureFont;
+    QSize m_tagSize; // empty without a tag
+    int m_lineHeight = 0; // a line of the row: the icons, the name, the tag, the bar and the figure
 };
 
 } // namespace velmora::competitors

@@ -108,7 +108,7 @@ void paintOpenLink(QPainter &painter, const QRectF &rect, const QColor &colour)
 OpenButton::OpenButton(const TrackedApp &competitor, OpenCompetitor open, QWidget *parent) : QAbstractButton(parent)
 {
     setText(QStringLiteral("Their ranks"));
-    FocusRingOverlay::whileFocused(this, 4);
+    FocusRingOverlay::onceFocused(this, 4);
     setToolTip(plainToolTip(QStringLiteral("See how ") + competitor.name + QStringLiteral(" ranks on your keywords")));
     linkPointer(this);
     connect(this, &QAbstractButton::clicked, this, [competitor, open = std::move(open)] {

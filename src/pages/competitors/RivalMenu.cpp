@@ -74,7 +74,7 @@ RivalMoreButton::RivalMoreButton(const TrackedApp &competitor, const PageContext
     m_menu = menu.takeInto(this);
     connect(this, &QToolButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
     setFixedSize(24, 24);
-    FocusRingOverlay::whileFocused(this, 6);
+    FocusRingOverlay::onceFocused(this, 6);
 }
 
 void RivalMoreButton::paintEvent(QPaintEvent *)

@@ -153,7 +153,12 @@ void KeywordRow::relayout()
     // Asked even where the hint stays: a stacked row's height follows its face and the table's needs.
     updateGeometry();
     m_geometry.reset();
-    placePieces();
+    // A hidden row places its pieces when it is shown: until then its size and the table's needs are
+    // still to come, and nothing reads them.
+    if (isVisible())
+        placePieces();
+    else
+        m_piecesPlaced = false;
     update();
 }
 
@@ -166,6 +171,7 @@ const KeywordRowGeometry &KeywordRow::geometry()
 
 void KeywordRow::placePieces()
 {
+    m_piecesPlaced = true;
     const KeywordRowGeometry &at = geometry();
     std::vector<PaintedTarget> pieces;
     const auto add = [&pieces](const QString &key, const QRect &rect, const QString &name, const QString &tip, QAccessible::Role role) {
@@ -239,6 +245,13 @@ void KeywordRow::resizeEvent(QResizeEvent *event)
 {
     QAbstractButton::resizeEvent(event);
     placePieces();
+}
+
+void KeywordRow::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    if (!m_piecesPlaced)
+        placePieces();
 }
 
 void KeywordRow::enterEvent(QEnterEvent *event)

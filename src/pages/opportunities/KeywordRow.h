@@ -60,7 +60,8 @@ public:
     void setColumnNeeds(const OppColumnNeeds &needs);
     const OpportunityRow &row() const { return m_input.row; }
     bool isHovered() const { return m_hover; }
-    // What the row shows, and its painted pieces (what assistive tools read of it, in reading order).
+    // What the row shows, and its painted pieces (what assistive tools read of it, in reading order),
+    // placed while the row is shown.
     const KeywordRowFace &face() const { return m_face; }
     const PaintedTargets &pieces() const { return *m_targets; }
     QSize sizeHint() const override;
@@ -72,6 +73,7 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -88,6 +90,7 @@ private:
     std::optional<KeywordRowGeometry> m_geometry;
     PaintedTargets *m_targets;
     bool m_hover = false;
+    bool m_piecesPlaced = false; // false while hidden with pieces of an older size or input
 };
 
 // A fixed-width cell holding content at an alignment (the table's column frame).

@@ -42,6 +42,14 @@ QWidget *moveFixed(QWidget *content, int width, QWidget *parent)
     return content;
 }
 
+// Makes `block` the next item of `layout`: a block of the row placed as one, without a widget of its
+// own (as QLayout::addChildLayout does for a layout that holds no widgets yet).
+void addBlock(LeadBlockLayout *layout, QLayout *block)
+{
+    block->setParent(layout);
+    layout->addItem(block);
+}
+
 // The key of a move's row: the tracked app it concerns, what the rival did, on which day. A move keeps
 // its row while its texts, searches or positions change.
 QString moveKey(const AppMove &entry)
@@ -58,25 +66,26 @@ RDCardHeader::Input movesHeader(const QList<AppMove> &moves)
 } // namespace
 
 MoveRow::MoveRow(const Input &input, QWidget *parent)
-    : QWidget(parent), m_input(input), m_line(new Hairline(this)), m_content(new QWidget(this)),
-      m_who(new QWidget(m_content)), m_layout(bareRow(m_who, 10))
+    : QWidget(parent), m_input(input), m_line(new Hairline(this)), m_content(new QWidget(this)), m_layout(bareRow(nullptr, 10))
 {
     setObjectName(QStringLiteral("moveRow"));
     auto *column = bareColumn(this, 0);
     column->addWidget(m_line);
     column->addWidget(m_content);
     // The rival beside what it did while both fit on the line; in a narrow window what it did goes
-    // under the rival, and its place before and after under that.
+    // under the rival, and its place before and after under that. The rival's line and what it did are
+    // layouts rather than widgets of their own.
     m_row = new LeadBlockLayout(10, kWhoLeast, m_content);
     m_row->setLeadAtEnd(true);
     m_row->setContentsMargins(0, 8, 0, 8);
+    addBlock(m_row, m_layout);
 
     m_day = moveText(QString(), 11.5, QFont::Normal, RDColor::muted, nullptr);
-    m_layout->addWidget(moveFixed(m_day, 46, m_who));
-    m_rivalIcon = new AppStoreIcon(oppIconUrl(input.move.app.iconUrl), 22, m_who);
+    m_layout->addWidget(moveFixed(m_day, 46, m_content));
+    m_rivalIcon = new AppStoreIcon(oppIconUrl(input.move.app.iconUrl), 22, m_content);
     m_layout->addWidget(m_rivalIcon);
 
-    auto *who = new QWidget(m_who);
+    auto *who = new QWidget(m_content);
     auto *whoColumn = bareColumn(who, 1);
     m_name = moveText(QString(), 13, QFont::Medium, RDColor::ink, who);
     m_name->setObjectName(QStringLiteral("moveName"));
@@ -86,21 +95,19 @@ MoveRow::MoveRow(const Input &input, QWidget *parent)
     whoColumn->addWidget(m_detail);
     who->setMinimumWidth(kNameLeast);
     m_layout->addWidget(who, 1);
-    m_row->addWidget(m_who);
 
     auto *what = new QWidget(m_content);
     what->setObjectName(QStringLiteral("moveWhat"));
     auto *whatLayout = new LeadBlockLayout(0, kPositionsWidth, what);
     whatLayout->setContentsMargins(0, 0, 0, 0);
-    auto *did = new QWidget(what);
-    auto *didLayout = bareRow(did, 10);
+    auto *did = bareRow(nullptr, 10);
+    addBlock(whatLayout, did);
     m_action = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
     m_action->setObjectName(QStringLiteral("moveAction"));
-    didLayout->addWidget(moveFixed(m_action, 130, did));
+    did->addWidget(moveFixed(m_action, 130, what));
     m_terms = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
     m_terms->setObjectName(QStringLiteral("moveTerms"));
-    didLayout->addWidget(moveFixed(m_terms, 220, did));
-    whatLayout->addWidget(did);
+    did->addWidget(moveFixed(m_terms, 220, what));
 
     // Only a pass shows the user's place before and after; other moves keep the column's width. The
     // column's gap is its own margin, so that under the searches an empty column takes no height.
@@ -126,7 +133,7 @@ MoveRow::MoveRow(const Input &input, QWidget *parent)
 
 int MoveRow::whoWidth() const
 {
-    return std::max(kWhoLeast, m_who->sizeHint().width());
+    return std::max(kWhoLeast, m_layout->sizeHint().width());
 }
 
 void MoveRow::setWhoBesideFrom(int width)
@@ -191,7 +198,7 @@ void MoveRow::showIcon()
     }
     if (!m_input.app)
         return;
-    m_icon = new RowAppIcon(appIdentity(*m_input.app), 18, m_who);
+    m_icon = new RowAppIcon(appIdentity(*m_input.app), 18, m_content);
     m_layout->insertWidget(1, m_icon);
 }
 

@@ -54,8 +54,7 @@ private:
     Input m_input;
     QWidget *m_line;
     QWidget *m_content; // dimmed, without the divider
-    QWidget *m_who; // the day, the icons, the rival's name and detail
-    QHBoxLayout *m_layout;
+    QHBoxLayout *m_layout; // the day, the icons, the rival's name and detail
     LeadBlockLayout *m_row;
     TextLabel *m_day;
     RowAppIcon *m_icon = nullptr;
