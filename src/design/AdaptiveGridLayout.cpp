@@ -164,14 +164,14 @@ QWidget *pairedCards(QWidget *first, QWidget *second, int minimumHalf, QWidget *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setTileRows(true, 2);
     for (QWidget *card : { first, second }) {
-        // The half grows to its line's height; the card keeps its own at the top of it.
-        auto *half = new QWidget(row);
-        auto *column = new QVBoxLayout(half);
+        // The half grows to its line's height; the card keeps its own at the top of it. The half is a
+        // layout of the row rather than a widget of its own.
+        auto *column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
+        layout->addLayout(column);
         column->addWidget(card);
         column->addStretch(1);
-        layout->addWidget(half);
     }
     return row;
 }

@@ -1,5 +1,6 @@
 #include "pages/shared/paying/InsightRow.h"
 #include "design/InsightCard.h"
+#include "design/Buttons.h"
 #include "design/CrossFade.h"
 #include "design/Fonts.h"
 #include "design/PlainText.h"
@@ -40,10 +41,12 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -781,6 +784,42 @@ private slots:
         // Fewer rows take the last places away.
         card.setRows({ { QStringLiteral("Another app"), 4 } }, 5, std::nullopt);
         QCOMPARE(tallyRowsOf(card), QList<QAbstractButton *> { before.first() });
+    }
+
+    // Rows are made after what follows the card in its window, yet Tab runs from the heading through the
+    // rows and the link under them before it leaves the card, also for rows the link shows later.
+    void tabRunsThroughTheRowsBeforeWhatFollows()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *card = new paying::TallyCard(QStringLiteral("How"), [](const QString &) { }, &window);
+        column->addWidget(card);
+        auto *after = new QPushButton(QStringLiteral("After"), &window);
+        column->addWidget(after);
+        const paying::Tally six { { QStringLiteral("a"), 6 }, { QStringLiteral("b"), 5 }, { QStringLiteral("c"), 4 },
+                                  { QStringLiteral("d"), 3 }, { QStringLiteral("e"), 2 }, { QStringLiteral("f"), 1 } };
+        const auto tabOrder = [&window, card, after] {
+            QList<QWidget *> stops;
+            for (QAbstractButton *row : tallyRowsOf(*card))
+                stops << row;
+            stops << card->moreButton() << after;
+            QList<QWidget *> found;
+            for (QWidget *at = window.nextInFocusChain(); at && at != &window; at = at->nextInFocusChain()) {
+                if (stops.contains(at))
+                    found << at;
+            }
+            return std::pair(found, stops);
+        };
+        card->setRows(six, 21, std::nullopt);
+        QCOMPARE(card->shownLabels().size(), 4);
+        {
+            const auto [found, expected] = tabOrder();
+            QCOMPARE(found, expected);
+        }
+        card->moreButton()->click();
+        QCOMPARE(card->shownLabels().size(), 6);
+        const auto [found, expected] = tabOrder();
+        QCOMPARE(found, expected);
     }
 };
 

@@ -140,6 +140,7 @@ TallyCard::TallyCard(const QString &title, Toggle toggle, QWidget *parent)
     card->bodyLayout()->addLayout(m_list);
     m_moreButton = new RDLink(QString(), card);
     card->bodyLayout()->addWidget(m_moreButton, 0, Qt::AlignLeft);
+    m_aheadOfRows = m_moreButton->previousInFocusChain();
     card->bodyLayout()->addStretch();
     connect(m_moreButton, &QAbstractButton::clicked, this, [this] {
         m_more = !m_more;
@@ -196,10 +197,12 @@ void TallyCard::showRows()
         m_rows.at(qsizetype(i))->setInput(TallyRowLook{label, count, tallyShare(count, m_total), picked, m_picked.has_value() && !picked});
     }
     if (made) {
-        // A new row joins the Tab chain at its end: the link under the rows comes after them again.
+        // A new row joins the Tab chain at the window's end: the rows go back under the heading and the
+        // link after them, so that the card's part of the chain stays in one piece and the section
+        // that holds the cards finds them in order.
         QList<QWidget *> stops(m_rows.cbegin(), m_rows.cend());
         stops.append(m_moreButton);
-        orderTabStops(stops);
+        orderTabStops(stops, m_aheadOfRows);
     }
     const bool offers = m_tally.size() >= 5;
     m_moreButton->setVisible(offers);

@@ -51,6 +51,8 @@ private:
     bool m_shown = false;
     QVBoxLayout *m_list;
     RDLink *m_moreButton;
+    // What the card's Tab chain holds ahead of the rows: the card's heading, or the card itself.
+    QWidget *m_aheadOfRows;
     QList<TallyRow *> m_rows;
 };
 
