@@ -50,17 +50,13 @@ MiniBarRow::MiniBarRow(double share, DynamicColor fill, const QString &value, Dy
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *leadingArea = new QWidget(this);
-    m_leadingArea = leadingArea;
-    leadingArea->setFixedWidth(qRound(leadingWidth));
-    auto *leadingLayout = new QHBoxLayout(leadingArea);
-    leadingLayout->setContentsMargins(0, 0, 0, 0);
-    if (leading) {
-        leading->setParent(leadingArea);
-        leadingLayout->addWidget(leading);
-    }
-    leadingLayout->addStretch(1);
-    row->addWidget(leadingArea, 0, Qt::AlignVCenter);
+    // The leading content's room is a layout of the row rather than a widget of its own.
+    m_leadingArea = new FixedWidthRow(qRound(leadingWidth));
+    m_leadingArea->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(m_leadingArea);
+    if (leading)
+        m_leadingArea->addWidget(leading, 0, Qt::AlignVCenter);
+    m_leadingArea->addStretch(1);
     m_bar = new ShareBar(6, this);
     m_bar->setBar(share, fill);
     row->addWidget(m_bar, 1, Qt::AlignVCenter);
@@ -79,7 +75,7 @@ void MiniBarRow::keepValueWhole()
 
 void MiniBarRow::setLeadingWidth(int width)
 {
-    m_leadingArea->setFixedWidth(width);
+    m_leadingArea->setWidth(width);
 }
 
 int leadingNameWidth(const QStringList &names, const QFont &font, int least, int most)

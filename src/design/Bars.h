@@ -2,6 +2,7 @@
 
 #include "design/Palette.h"
 
+#include <QHBoxLayout>
 #include <QWidget>
 
 class QPainter;
@@ -62,9 +63,29 @@ public:
 private:
     void keepValueWhole();
 
+    // A row of a fixed width, as wide however much or little it holds.
+    class FixedWidthRow final : public QHBoxLayout
+    {
+    public:
+        explicit FixedWidthRow(int width) : m_width(width) { }
+        void setWidth(int width)
+        {
+            if (width == m_width)
+                return;
+            m_width = width;
+            invalidate();
+        }
+        QSize sizeHint() const override { return { m_width, QHBoxLayout::sizeHint().height() }; }
+        QSize minimumSize() const override { return { m_width, QHBoxLayout::minimumSize().height() }; }
+        QSize maximumSize() const override { return { m_width, QHBoxLayout::maximumSize().height() }; }
+
+    private:
+        int m_width;
+    };
+
     Input m_input;
     QWidget *m_leading;
-    QWidget *m_leadingArea;
+    FixedWidthRow *m_leadingArea;
     ShareBar *m_bar;
     TextLabel *m_value;
 };
