@@ -202,7 +202,8 @@ void TallyCard::showRows()
         // that holds the cards finds them in order.
         QList<QWidget *> stops(m_rows.cbegin(), m_rows.cend());
         stops.append(m_moreButton);
-        orderTabStops(stops, m_aheadOfRows);
+        QWidget *ahead = m_aheadOfRows && (m_aheadOfRows == this || isAncestorOf(m_aheadOfRows)) ? m_aheadOfRows.data() : nullptr;
+        orderTabStops(stops, ahead);
     }
     const bool offers = m_tally.size() >= 5;
     m_moreButton->setVisible(offers);

@@ -3,6 +3,7 @@
 #include "pages/shared/paying/ChurnMath.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -52,7 +53,7 @@ private:
     QVBoxLayout *m_list;
     RDLink *m_moreButton;
     // What the card's Tab chain holds ahead of the rows: the card's heading, or the card itself.
-    QWidget *m_aheadOfRows;
+    QPointer<QWidget> m_aheadOfRows;
     QList<TallyRow *> m_rows;
 };
 
