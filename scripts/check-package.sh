@@ -149,6 +149,28 @@ linked_libraries_are_depended_on() {
 }
 check "every library the unpacked program links comes from the package or its Depends" linked_libraries_are_depended_on
 
+# The dynamic loader looks in a program's own search path before the system's folders: each entry of the
+# unpacked program's and libraries' RUNPATH (or RPATH) must name a folder of the package through $ORIGIN.
+# An empty entry would search the current folder, and one outside the package costs every launch a
+# look in folders that hold none of the libraries.
+library_search_paths_stay_in_the_package() {
+  local bad=0 elf paths entry folder
+  while IFS= read -r elf; do
+    paths=$(readelf -d "$elf" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
+    [ -n "$paths" ] || continue
+    while IFS= read -r entry; do
+      folder=${entry/#\$ORIGIN/$(dirname "$elf")}
+      if [ -z "$entry" ] || [ "$folder" = "$entry" ] || [ ! -d "$folder" ] \
+          || [ -z "$(find "$folder" -maxdepth 1 -name '*.so*' -print -quit)" ]; then
+        echo "${elf#"$unpacked"} searches '$entry' (its search path: '$paths')"
+        bad=1
+      fi
+    done < <(tr ':' '\n' <<<"$paths")
+  done < <(find "$unpacked" -type f \( -name velmora -o -name '*.so*' \))
+  return $bad
+}
+check "the unpacked program looks for libraries only in the package's own folders" library_search_paths_stay_in_the_package
+
 # --version needs no display: none is named here.
 unpacked_version() {
   local out

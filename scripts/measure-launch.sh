@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Measures the application's launch to ready (from process start to the first turn of its event loop
 # after the launch, signed in with a key, so that it shows only its tray icon) and its resident memory
-# a few seconds later, beside a bare Qt program that only shows a tray icon (the floor). Release build,
-# under Xvfb with a minimal tray, a throwaway keyring and the development service. It also prints when
-# the application's launch finished: the steps that wait for the secret store run after the first turn,
-# and what the difference in memory is made of: resident kB by mapped file (the program, each library)
-# and by heap, stacks and unnamed mappings, for both programs.
+# a few seconds later, beside a bare Qt program that only shows a tray icon (the floor), the two launched
+# in turns. Release build, under Xvfb with a minimal tray, a throwaway keyring and the development
+# service. It also prints when the application's launch finished: the steps that wait for the secret
+# store run after the first turn, and what the difference in memory is made of: resident kB by mapped
+# file (the program, each library) and by heap, stacks and unnamed mappings, for both programs.
 #
 #   VELMORA_MEASURE_RUNS      launches of each program (default 7); the medians are printed
 #   VELMORA_MEASURE_SETTLE_MS how long after ready the memory is read (default 3000)
@@ -40,16 +40,19 @@ measure_once() { # program [parts file]
   echo "$((ready - start / 1000000)) $rss $((${finished:-$ready} - start / 1000000))"
 }
 
+declare -A program=([app]="$root/$build/src/desktop/velmora" [bare]="$root/$build/tools/traybare/velmora-traybare")
 declare -A launch memory finish
 for name in app bare; do
-  case $name in
-    app) program="$root/$build/src/desktop/velmora" ;;
-    bare) program="$root/$build/tools/traybare/velmora-traybare" ;;
-  esac
-  measure_once "$program" >/dev/null # warms the file cache
+  measure_once "${program[$name]}" >/dev/null # warms the file cache
   : >"$work/$name.txt"
   : >"$work/$name.parts"
-  for _ in $(seq "$runs"); do measure_once "$program" "$work/$name.parts" >>"$work/$name.txt"; done
+done
+# The two programs take turns, launch by launch: a machine that slows down or speeds up in the middle
+# of the run does so for both, and the ratio compares launches made in the same moments.
+for _ in $(seq "$runs"); do
+  for name in app bare; do measure_once "${program[$name]}" "$work/$name.parts" >>"$work/$name.txt"; done
+done
+for name in app bare; do
   launch[$name]=$(cut -d' ' -f1 "$work/$name.txt" | median)
   memory[$name]=$(cut -d' ' -f2 "$work/$name.txt" | median)
   finish[$name]=$(cut -d' ' -f3 "$work/$name.txt" | median)
