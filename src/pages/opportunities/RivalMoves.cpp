@@ -42,14 +42,6 @@ QWidget *moveFixed(QWidget *content, int width, QWidget *parent)
     return content;
 }
 
-// Makes `block` the next item of `layout`: a block of the row placed as one, without a widget of its
-// own (as QLayout::addChildLayout does for a layout that holds no widgets yet).
-void addBlock(LeadBlockLayout *layout, QLayout *block)
-{
-    block->setParent(layout);
-    layout->addItem(block);
-}
-
 // The key of a move's row: the tracked app it concerns, what the rival did, on which day. A move keeps
 // its row while its texts, searches or positions change.
 QString moveKey(const AppMove &entry)
@@ -78,7 +70,7 @@ MoveRow::MoveRow(const Input &input, QWidget *parent)
     m_row = new LeadBlockLayout(10, kWhoLeast, m_content);
     m_row->setLeadAtEnd(true);
     m_row->setContentsMargins(0, 8, 0, 8);
-    addBlock(m_row, m_layout);
+    m_row->addLayout(m_layout);
 
     m_day = moveText(QString(), 11.5, QFont::Normal, RDColor::muted, nullptr);
     m_layout->addWidget(moveFixed(m_day, 46, m_content));
@@ -101,7 +93,7 @@ MoveRow::MoveRow(const Input &input, QWidget *parent)
     auto *whatLayout = new LeadBlockLayout(0, kPositionsWidth, what);
     whatLayout->setContentsMargins(0, 0, 0, 0);
     auto *did = bareRow(nullptr, 10);
-    addBlock(whatLayout, did);
+    whatLayout->addLayout(did);
     m_action = moveText(QString(), 12, QFont::Normal, RDColor::ink, nullptr);
     m_action->setObjectName(QStringLiteral("moveAction"));
     did->addWidget(moveFixed(m_action, 130, what));
